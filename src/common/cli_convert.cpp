@@ -8,6 +8,7 @@
 
 #include "common/batch.hpp"
 #include "common/cli_args.hpp"
+#include "common/console.hpp"
 
 namespace common {
 namespace {
@@ -68,6 +69,10 @@ std::optional<bool> CommandArguments::Progress() const {
     for (const std::string& flag : Flags)
         if (flag == "--progress" || flag == "--no-progress") progress = flag == "--progress";
     return progress;
+}
+
+bool ProgressShown(const CommandArguments& arguments, const std::ostream& err) {
+    return arguments.Progress().value_or(&err == &std::cerr && StandardErrorIsTerminal());
 }
 
 std::string SplitCommandArguments(const std::vector<std::string>& args,
@@ -161,7 +166,8 @@ std::string ChooseFiles(const std::vector<std::string>& files,
     for (const std::string& file : files) {
         if (file == "-") return "\"-\" нельзя сочетать с файлами";
         std::error_code error;
-        std::filesystem::path path = std::filesystem::absolute(file, error).lexically_normal();
+        std::filesystem::path path =
+            std::filesystem::absolute(PathFromText(file), error).lexically_normal();
         if (error || file.empty() || !path.has_filename()) return "Недопустимое имя файла: " + file;
         if (!chosen.empty() && path.parent_path() != chosen.front().parent_path())
             return "Все файлы должны находиться в одном каталоге";
@@ -176,7 +182,7 @@ std::string ReadOutputFolder(const CommandArguments& arguments, std::filesystem:
         if (value.empty()) return "Недопустимое значение параметра " + name + ": \"\"";
         if (arguments.Files.size() == 1 && arguments.Files.front() == "-")
             return "Параметр " + name + " не сочетается с \"-\"";
-        output = value;
+        output = PathFromText(value);
     }
     return {};
 }

@@ -53,6 +53,10 @@ struct CommandArguments {
     std::optional<bool> Progress() const;
 };
 
+// Whether a command shows its progress line on `err`: as --progress or --no-progress say, else
+// only when `err` is the process's stderr on a terminal.
+bool ProgressShown(const CommandArguments& arguments, const std::ostream& err);
+
 // Splits `args`: "-", a negative number and anything not starting with "-" is a file, as is
 // everything after "--"; an option of `valueNames` takes "--name value" or "--name=value" and may
 // be given once; a flag of `flagNames` stands alone (--progress and --no-progress are always

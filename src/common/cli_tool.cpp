@@ -3,6 +3,8 @@
 #include <iostream>
 #include <vector>
 
+#include "common/console.hpp"
+
 namespace common {
 namespace {
 
@@ -33,7 +35,8 @@ int RunCommand(const ToolDescription& tool, const std::vector<std::string>& args
 }  // namespace
 
 int RunTool(const ToolDescription& tool, int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ConsoleText console;
+    const std::vector<std::string> args = ToolArguments(argc, argv);
     // Output that did not reach stdout is a failure, also after --help or a point.
     const CheckedStandardOutput output;
     return output.ExitCode(RunCommand(tool, args), std::cerr);

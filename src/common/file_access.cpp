@@ -42,11 +42,6 @@ std::error_code MakeError(FileError error) {
     return {static_cast<int>(error), category};
 }
 
-std::string PathText(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string FileCause(const std::filesystem::path& path, std::error_code error) {
     std::string cause = PathText(path);
     if (error) cause += ": " + error.message();
@@ -67,8 +62,7 @@ std::filesystem::path TemporaryTargetName(const std::filesystem::path& target, s
         name += digits[tag % digits.size()];
         tag /= static_cast<std::uint32_t>(digits.size());
     }
-    const std::u8string utf8(name.begin(), name.end());
-    return target.parent_path() / std::filesystem::path(utf8);
+    return target.parent_path() / PathFromText(name);
 }
 
 }  // namespace common

@@ -77,8 +77,14 @@ enum class FileError {
 };
 std::error_code MakeError(FileError error);
 
-// A path as UTF-8 text for messages (on POSIX the bytes of the name, unchanged).
+// A path as UTF-8 text for messages (on POSIX the bytes of the name, unchanged; on Windows the
+// wide name in UTF-8).
 std::string PathText(const std::filesystem::path& path);
+
+// The path that UTF-8 text names: the core's text of a command-line argument or of a name it
+// composes. On POSIX the bytes are the name as they stand; on Windows they become the wide name,
+// so that Cyrillic names work whatever the system's code page.
+std::filesystem::path PathFromText(std::string_view text);
 
 // "path" or "path: reason", the way a terminal names the cause of a failure.
 std::string FileCause(const std::filesystem::path& path, std::error_code error);

@@ -7,6 +7,9 @@
 //
 // The handlers are installed without SA_RESTART, so that a read of a terminal or a pipe that
 // waits for input returns when the signal arrives.
+//
+// On Windows the console's Ctrl-C and Ctrl-Break stand for SIGINT (130), closing the console, a
+// logoff or a shutdown for SIGTERM (143).
 
 #include <atomic>
 #include <string>

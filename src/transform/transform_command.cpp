@@ -1,7 +1,5 @@
 #include "transform/transform_command.hpp"
 
-#include <unistd.h>  // isatty: progress is shown by default only on a terminal
-
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -242,8 +240,7 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     }
     if (arguments.Files.size() == 1 && arguments.Files.front() == "-")
         return common::StreamPointList(chain.Lines, {}, lists, console);
-    const bool showProgress =
-        arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+    const bool showProgress = common::ProgressShown(arguments, err);
     const auto skipped = std::make_shared<common::SkippedLines>();
     const int code = common::RunBatchCommand(
         arguments.Files, common::PointListConverter(chain.Lines, {}, lists, err, skipped),

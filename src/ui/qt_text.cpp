@@ -2,15 +2,22 @@
 
 #include <QFile>
 #include <QLocale>
+#include <type_traits>
 
 namespace ui {
 
+// Where the system's names are wide (Windows), a name goes over as it is; where they are bytes,
+// Qt's encoding of file names decides (UTF-8 on a current desktop).
+constexpr bool kWideNames = std::is_same_v<std::filesystem::path::value_type, wchar_t>;
+
 std::filesystem::path toPath(const QString& fileName) {
+    if constexpr (kWideNames) return std::filesystem::path(fileName.toStdWString());
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
 QString fromPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    if constexpr (kWideNames) return QString::fromStdWString(path.wstring());
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 char systemDecimalSeparator() {

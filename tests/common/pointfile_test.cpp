@@ -4,8 +4,10 @@
 #include "common/point_line.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // alarm
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -341,6 +343,9 @@ TEST_F(ConverterSteps, EachFailureHasItsOutcomeAndLeavesNoPartialTarget) {
     }
 }
 
+// The reasons as POSIX states them, a FIFO and a device; the Windows file layer has its own test
+// (real_files_windows_test.cpp).
+#ifndef _WIN32
 TEST_F(ConverterSteps, FileLevelFailuresNameTheFileAndTheSystemsReason) {
     WriteBytes(folder / "other.txt", "keep\n");
     std::filesystem::create_symlink(folder / "other.txt", folder / "link.txt");
@@ -396,6 +401,7 @@ TEST_F(ConverterSteps, FileLevelFailuresNameTheFileAndTheSystemsReason) {
         ++entries;
     EXPECT_EQ(entries, 4u);  // points.txt, other.txt, link.txt, pipe
 }
+#endif
 
 TEST_F(ConverterSteps, AStopMidwayLeavesNeitherTargetNorTemporaryFile) {
     std::string bytes;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../common/test_folder.hpp"
+#include "../common/shell_run.hpp"
 #include "common/cp1251.hpp"
 #include "common/text.hpp"
 

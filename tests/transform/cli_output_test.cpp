@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../common/test_folder.hpp"
+#include "../common/shell_run.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/test_folder.hpp"
+#include "../common/shell_run.hpp"
 #include "datumer/geodesy/presets.hpp"
 #include "datumer/state.hpp"
 

@@ -3,8 +3,6 @@
 
 #include "datumer/cli/convert_command.hpp"
 
-#include <unistd.h>  // isatty: progress is shown by default only on a terminal
-
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -197,8 +195,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         const FileLines lines = MakeFileLines(*options.Format, state, choices);
         if (stream) return common::StreamPointList(lines.Convert, lines.Read, lists, console);
         const auto skipped = std::make_shared<common::SkippedLines>();
-        const bool progress =
-            options.Arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+        const bool progress = common::ProgressShown(options.Arguments, err);
         const int code = common::RunBatchCommand(
             options.Arguments.Files,
             common::PointListConverter(lines.Convert, lines.Read, lists, err, skipped),
@@ -206,8 +203,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         return common::WithSkippedLines(code, *skipped);
     }
     if (stream) return StreamCommand(*options.Format, state, choices, console);
-    const bool showProgress =
-        options.Arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+    const bool showProgress = common::ProgressShown(options.Arguments, err);
     return common::RunBatchCommand(
         options.Arguments.Files, MakeConverter(*options.Format, state, choices), SummaryLine(state),
         showProgress, out, err, console.Signals, output);

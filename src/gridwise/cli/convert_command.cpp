@@ -3,8 +3,6 @@
 
 #include "gridwise/cli/convert_command.hpp"
 
-#include <unistd.h>  // isatty: progress is shown by default only on a terminal
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -271,8 +269,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         if (stream)
             return common::StreamPointList(lines, options.format->Reading(), lists, console);
         const auto skipped = std::make_shared<common::SkippedLines>();
-        const bool progress =
-            options.arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+        const bool progress = common::ProgressShown(options.arguments, err);
         const int code = common::RunBatchCommand(
             options.arguments.Files,
             common::PointListConverter(lines, options.format->Reading(), lists, err, skipped),
@@ -285,8 +282,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
             common::StopFlag(console), options.format->Reading());
         return common::StreamExitCode(result, console);
     }
-    const bool showProgress =
-        options.arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+    const bool showProgress = common::ProgressShown(options.arguments, err);
     return common::RunBatchCommand(options.arguments.Files, MakeConverter(*options.format, state),
                                    options.format->Summary(state), showProgress, out, err,
                                    console.Signals, output);

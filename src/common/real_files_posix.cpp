@@ -1,6 +1,7 @@
-// The real file system behind FileAccess, on POSIX descriptors: unbuffered reads and writes (the
+// The real file system behind FileAccess on POSIX descriptors: unbuffered reads and writes (the
 // line reader and writer buffer a MiB at a time), sources that must be regular files, targets
 // created exclusively, synced before they are named, and renamed without replacing anything.
+// Paths are the bytes of their names.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -212,6 +213,14 @@ class RealFileAccess final : public FileAccess {
 };
 
 }  // namespace
+
+std::string PathText(const std::filesystem::path& path) {
+    return path.native();
+}
+
+std::filesystem::path PathFromText(std::string_view text) {
+    return std::filesystem::path(std::string(text));
+}
 
 const FileAccess& RealFiles() {
     static const RealFileAccess files;

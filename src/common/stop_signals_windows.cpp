@@ -1,0 +1,90 @@
+// The flag that Ctrl-C, Ctrl-Break and closing the console set, through the console's control
+// handler. The handler runs on a thread of its own while the run goes on: it only sets the flag.
+// For a closed console, a logoff or a shutdown Windows ends the process as soon as the handler
+// returns, so the handler waits (at most the few seconds Windows allows) until the command has
+// deleted its unfinished target and written its summary.
+
+#include <windows.h>
+
+#include "common/stop_signals.hpp"
+
+namespace common {
+namespace {
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The numbers the POSIX build reports for the same stops, so that the exit codes agree:
+// 130 for an interrupt from the keyboard, 143 for an end the session asks for.
+constexpr int kInterrupt = 2;   // SIGINT
+constexpr int kTerminate = 15;  // SIGTERM
+
+std::atomic<bool> stopRequested{false};
+std::atomic<int> firstSignal{0};
+std::atomic<DWORD> firstEvent{0};
+std::atomic<bool> commandEnded{false};
+
+// Windows gives a closing console 5 seconds; the rest is for the process to end.
+constexpr DWORD kCloseWaitMilliseconds = 4000;
+constexpr DWORD kWaitStepMilliseconds = 20;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    int number = 0;
+    firstSignal.compare_exchange_strong(
+        number, event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kInterrupt : kTerminate);
+    DWORD none = 0;
+    firstEvent.compare_exchange_strong(none, event + 1);
+    stopRequested.store(true);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+    for (DWORD waited = 0; waited < kCloseWaitMilliseconds && !commandEnded.load();
+         waited += kWaitStepMilliseconds)
+        ::Sleep(kWaitStepMilliseconds);
+    return TRUE;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    stopRequested.store(false);
+    firstSignal.store(0);
+    firstEvent.store(0);
+    commandEnded.store(false);
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+StopSignals::~StopSignals() {
+    commandEnded.store(true);
+    ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+}
+
+const std::atomic<bool>& StopSignals::Flag() const {
+    return stopRequested;
+}
+
+int StopSignals::Signal() const {
+    return firstSignal.load();
+}
+
+int StopSignals::ExitCode() const {
+    const int number = Signal();
+    return number == 0 ? 0 : 128 + number;
+}
+
+std::string StopSignals::Description() const {
+    switch (firstEvent.load()) {
+        case 0:
+            return {};
+        case CTRL_C_EVENT + 1:
+            return "Ctrl-C";
+        case CTRL_BREAK_EVENT + 1:
+            return "Ctrl-Break";
+        case CTRL_CLOSE_EVENT + 1:
+            return "консоль закрыта";
+        case CTRL_LOGOFF_EVENT + 1:
+            return "выход из системы";
+        default:
+            return "завершение работы Windows";
+    }
+}
+
+}  // namespace common
