@@ -1,17 +1,20 @@
 #include "ui/qt_text.hpp"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <type_traits>
 
 namespace ui {
 
-// Where the system's names are wide (Windows), a name goes over as it is; where they are bytes,
-// Qt's encoding of file names decides (UTF-8 on a current desktop).
+// Where the system's names are wide (Windows), a name goes over as it is, with the system's own
+// separators (Qt's dialogs give "/"); where they are bytes, Qt's encoding of file names decides
+// (UTF-8 on a current desktop).
 constexpr bool kWideNames = std::is_same_v<std::filesystem::path::value_type, wchar_t>;
 
 std::filesystem::path toPath(const QString& fileName) {
-    if constexpr (kWideNames) return std::filesystem::path(fileName.toStdWString());
+    if constexpr (kWideNames)
+        return std::filesystem::path(QDir::toNativeSeparators(fileName).toStdWString());
     return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,8 @@ class BatchRunTest : public ::testing::Test {
 
     common::FileSelection Select(const std::vector<std::string>& names) {
         std::vector<std::filesystem::path> chosen;
-        for (const std::string& name : names) chosen.push_back(folder / name);
+        for (const std::string& name : names)
+            chosen.push_back(folder.path() / common::PathFromText(name));
         return common::SelectFiles(chosen);
     }
 };
@@ -210,8 +212,10 @@ TEST_F(BatchRunTest, AStopFlagEndsTheRunInTheMiddleOfAFile) {
 }
 
 TEST_F(BatchRunTest, NamesWithCyrillicAndOtherBytesPassIntoTheLogUnchanged) {
-    const std::string name = "Точки \xff.txt";
-    WriteBytes(folder / name, "bad\n");
+    // A POSIX name is any bytes; a Windows name is wide text, which its UTF-8 stands for.
+    constexpr bool kByteNames = std::is_same_v<std::filesystem::path::value_type, char>;
+    const std::string name = kByteNames ? "Точки \xff.txt" : "Точки ÿ.txt";
+    WriteBytes(folder.path() / common::PathFromText(name), "bad\n");
     common::BatchRun run(Select({name}), CopyConverter, "Сводка", runActive);
     run.RunToEnd();
     ASSERT_FALSE(run.Log().empty());

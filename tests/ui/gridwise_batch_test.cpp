@@ -111,7 +111,7 @@ class GridwiseBatchTest : public QObject {
         click(batch(), "ChooseButton");
         QCOMPARE(w_->state.PlaneDecimals, 2);
         QCOMPARE(find<QPlainTextEdit>(batch(), "FileListBox")->toPlainText().split('\n').at(1),
-                 QStringLiteral("2. ") + files[1]);
+                 QStringLiteral("2. ") + QDir::toNativeSeparators(files[1]));
 
         click(batch(), "RunButton");
         const QString log = find<QPlainTextEdit>(batch(), "LogBox")->toPlainText();

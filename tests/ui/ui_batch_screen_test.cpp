@@ -182,7 +182,8 @@ class BatchScreenTest : public QObject {
         choose(files);
         QCOMPARE(control<QLabel>("SelectedCountLabel")->text(), QStringLiteral("3"));
         QCOMPARE(control<QPlainTextEdit>("FileListBox")->toPlainText(),
-                 QStringLiteral("1. %1\n2. %2\n3. %3").arg(files[0], files[1], files[2]));
+                 QDir::toNativeSeparators(
+                     QStringLiteral("1. %1\n2. %2\n3. %3").arg(files[0], files[1], files[2])));
         QVERIFY(!control<QPushButton>("ChooseButton")->isEnabled());
         QVERIFY(control<QPushButton>("RunButton")->isEnabled());
 
