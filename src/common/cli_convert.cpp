@@ -113,10 +113,8 @@ std::string ConvertHelpTail(std::string_view examples) {
            "--output КАТАЛОГ: результаты в этот каталог вместо RECALC (создаётся, если его нет;\n"
            "существующие файлы не перезаписываются: пересчёт тогда не начинается).\n"
            "Коды завершения: 0 все файлы созданы, 1 файл не создан (строка с ошибкой, ошибка\n"
-           "чтения или записи), 2 неверный вызов или значения, 130, 143, 141 пересчёт остановлен\n"
-           "сигналом SIGINT, SIGTERM, SIGPIPE.\n"
-           "\nПримеры:\n" +
-           std::string(examples);
+           "чтения или записи), 2 неверный вызов или значения,\n" +
+           std::string(kStopSignalsHelp) + "\nПримеры:\n" + std::string(examples);
 }
 
 std::string PointHelpTail(std::string_view examples) {
@@ -145,6 +143,7 @@ const std::atomic<bool>* StopFlag(const ConvertConsole& console) {
 
 int StreamExitCode(const ConvertResult& result, const ConvertConsole& console) {
     if (console.Signals != nullptr && console.Signals->Signal() != 0) {
+        if (console.Signals->ReaderGone()) return console.Signals->ExitCode();
         console.Err.clear();  // a write the signal interrupted must not silence this one
         console.Err << kRunStopped << " (" << console.Signals->Description() << ")\n";
         return console.Signals->ExitCode();
@@ -290,6 +289,8 @@ CheckedStandardOutput::~CheckedStandardOutput() {
 int CheckedStandardOutput::ExitCode(int code, std::ostream& err) const {
     std::cout.flush();
     if (!buffer_->Failed() && !std::cout.fail()) return code;
+    // The reader went away (`| head`): it wants no more, and no message.
+    if (buffer_->Error() == std::errc::broken_pipe) return kClosedPipeExitCode;
     err << kCannotWriteOutput << " (" << FileCause("stdout", buffer_->Error()) << ")\n";
     return code == 0 ? 1 : code;
 }

@@ -63,6 +63,12 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
                                   std::span<const std::string_view> flagNames,
                                   CommandArguments& arguments);
 
+// The exit codes of a stopped run, for the tools' --help.
+inline constexpr std::string_view kStopSignalsHelp =
+    "128 + номер сигнала: пересчёт остановлен сигналом (129 SIGHUP - закрыт терминал,\n"
+    "130 SIGINT - Ctrl-C, 131 SIGQUIT - Ctrl-\\, 143 SIGTERM и т.д.); 141: читающая программа\n"
+    "закрыла канал (| head), без сообщения.\n";
+
 // The end of a convert command's --help: where the results, the log and the errors go, the exit
 // codes, and the given example lines (each already indented and ending in a line break).
 std::string ConvertHelpTail(std::string_view examples);
