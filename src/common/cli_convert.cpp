@@ -8,6 +8,7 @@
 
 #include "common/batch.hpp"
 #include "common/cli_args.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 namespace {
@@ -25,7 +26,7 @@ class ProgressLine {
         prefix_ += '/';
         prefix_ += std::to_string(count);
         prefix_ += "] ";
-        prefix_ += PathText(name);
+        prefix_ += VisibleText(PathText(name));
         percent_ = -1;
         Show(0);
     }
@@ -49,6 +50,14 @@ class ProgressLine {
     int percent_ = -1;
 };
 
+// The message of a bad line with its reason, as the tools show it; the window shows the words
+// alone.
+void AddLineReason(ConvertResult& result) {
+    if (result.Outcome != ConvertOutcome::BadLine || result.LineReason.empty()) return;
+    result.message += ": ";
+    result.message += result.LineReason;
+}
+
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
     for (std::string_view candidate : names)
         if (candidate == name) return true;
@@ -60,6 +69,12 @@ bool Contains(std::span<const std::string_view> names, std::string_view name) {
 bool CommandArguments::HasFlag(std::string_view flag) const {
     for (const std::string& given : Flags)
         if (given == flag) return true;
+    return false;
+}
+
+bool CommandArguments::HasValue(std::string_view name) const {
+    for (const auto& given : Values)
+        if (given.first == name) return true;
     return false;
 }
 
@@ -81,7 +96,7 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
             !LooksLikeNegativeNumber(arg)) {
             // "-h" is help wherever --help is; any other short option is a mistake, not a file.
             if (arg != "-h" || !Contains(flagNames, "--help"))
-                return "Неизвестный параметр: " + arg;
+                return "Неизвестный параметр: " + VisibleText(arg);
             arguments.Flags.emplace_back("--help");
         } else if (onlyFiles || arg == "-" || !arg.starts_with("--")) {
             arguments.Files.push_back(arg);
@@ -92,7 +107,7 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
         } else {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            if (!Contains(valueNames, name)) return "Неизвестный параметр: " + arg;
+            if (!Contains(valueNames, name)) return "Неизвестный параметр: " + VisibleText(arg);
             for (const auto& given : arguments.Values)
                 if (given.first == name) return RepeatedOption(name);
             if (equals != std::string::npos)
@@ -141,7 +156,7 @@ const std::atomic<bool>* StopFlag(const ConvertConsole& console) {
     return console.Signals != nullptr ? &console.Signals->Flag() : nullptr;
 }
 
-int StreamExitCode(const ConvertResult& result, const ConvertConsole& console) {
+int StreamExitCode(ConvertResult result, const ConvertConsole& console) {
     if (console.Signals != nullptr && console.Signals->Signal() != 0) {
         if (console.Signals->ReaderGone()) return console.Signals->ExitCode();
         console.Err.clear();  // a write the signal interrupted must not silence this one
@@ -149,6 +164,7 @@ int StreamExitCode(const ConvertResult& result, const ConvertConsole& console) {
         return console.Signals->ExitCode();
     }
     if (result.Outcome == ConvertOutcome::Created) return 0;
+    AddLineReason(result);
     console.Err << (result.message.empty() ? std::string(kRunStopped) : result.message);
     if (!result.Cause.empty()) console.Err << " (" << result.Cause << ")";
     console.Err << '\n';
@@ -161,7 +177,8 @@ std::string ChooseFiles(const std::vector<std::string>& files,
         if (file == "-") return "\"-\" нельзя сочетать с файлами";
         std::error_code error;
         std::filesystem::path path = std::filesystem::absolute(file, error).lexically_normal();
-        if (error || file.empty() || !path.has_filename()) return "Недопустимое имя файла: " + file;
+        if (error || file.empty() || !path.has_filename())
+            return "Недопустимое имя файла: " + VisibleText(file);
         if (!chosen.empty() && path.parent_path() != chosen.front().parent_path())
             return "Все файлы должны находиться в одном каталоге";
         chosen.push_back(std::move(path));
@@ -194,14 +211,19 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
         // A folder of one's own may hold earlier results: none is ever replaced.
         for (const std::filesystem::path& name : selection.Names) {
             if (RealFiles().Exists(output / name)) {
-                err << "Файл уже существует, пересчёт не начат: " << PathText(output / name)
-                    << '\n';
+                err << "Файл уже существует, пересчёт не начат: "
+                    << VisibleText(PathText(output / name)) << '\n';
                 return 1;
             }
         }
     }
     bool runActive = false;
-    BatchRun run(selection, converter, summaryLine, runActive);
+    const FileConverter withReasons = [&converter](const ConvertJob& job) {
+        ConvertResult result = converter(job);
+        AddLineReason(result);
+        return result;
+    };
+    BatchRun run(selection, withReasons, summaryLine, runActive);
     if (!output.empty()) run.OutputTo(output);
     if (signals != nullptr) run.StopOn(signals->Flag());
     ProgressLine line(err);
@@ -218,7 +240,7 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
             if (progress) line.End();
             reportProblems();
             for (const std::string& warning : run.LastWarnings())
-                err << PathText(run.LastFileName()) << ": " << warning << '\n';
+                err << VisibleText(PathText(run.LastFileName())) << ": " << warning << '\n';
         }
     }
     run.Finish();
@@ -227,7 +249,8 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
     if (signalCode != 0) {
         err.clear();  // a write the signal interrupted must not silence the rest
         if (run.StoppedInFile()) {
-            err << kFileNotCreated << " (" << PathText(chosen[run.NextFileNumber() - 1]) << ": "
+            err << kFileNotCreated << " ("
+                << VisibleText(PathText(chosen[run.NextFileNumber() - 1])) << ": "
                 << signals->Description() << ")\n";
         }
     }

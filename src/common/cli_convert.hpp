@@ -49,6 +49,7 @@ struct CommandArguments {
     std::vector<std::string> Files;
 
     bool HasFlag(std::string_view flag) const;
+    bool HasValue(std::string_view name) const;
     // --progress or --no-progress, the last one given; empty when neither was.
     std::optional<bool> Progress() const;
 };
@@ -83,8 +84,9 @@ ConvertResult StreamLines(ByteSource& in, ByteSink& out, const LineFunction& lin
                           const std::atomic<bool>* stop = nullptr, const LineOptions& options = {});
 
 // The exit code of a stream: 0 when it converted, 1 after a bad line or a failing read or write,
-// 128 + the signal after a stop; a failure is written to `console.Err` first.
-int StreamExitCode(const ConvertResult& result, const ConvertConsole& console);
+// 128 + the signal after a stop; a failure is written to `console.Err` first, a bad line with
+// its reason.
+int StreamExitCode(ConvertResult result, const ConvertConsole& console);
 
 // The files of the command line as absolute paths of one folder; a message when a name is not
 // usable, is "-" among files, or lies in another folder than the first.
@@ -94,6 +96,7 @@ std::string ChooseFiles(const std::vector<std::string>& files,
 // The batch run over the files: RECALC beside them, a progress line per file on `err` when
 // `progress`, each failure on `err` with its cause and each warning of a created file after the
 // file's name, then the log and the summary on `out` (on `err` when a signal stopped the run).
+// A bad line's message carries its reason ("Ошибка в строке 4: широта 95 вне диапазона -90..90").
 // Returns the exit code: 0 when every file was created and the log written, 1 when any was not,
 // 2 when the files cannot be chosen (message on `err`), 128 + the signal when one of `signals`
 // arrived.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 
@@ -29,7 +30,7 @@ bool NumberProblem(std::string_view text, int number, std::string_view name, std
         out += " пусто";
     } else {
         out += " не число: \"";
-        out += text.substr(0, kQuotedBytes);
+        AppendVisibleText(text.substr(0, kQuotedBytes), out);
         out += text.size() > kQuotedBytes ? "...\"" : "\"";
     }
     return true;

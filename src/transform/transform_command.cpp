@@ -12,6 +12,7 @@
 #include "common/cli_args.hpp"
 #include "common/cli_point_lists.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
 
@@ -117,7 +118,8 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
         } else if (name == "--meridian" || name == "--sk63-zone") {
             options.Sk63Flags.insert(options.Sk63Flags.end(), {name, value});
         }
-        if (!ok) return "Недопустимое значение параметра " + name + ": " + value;
+        if (!ok)
+            return "Недопустимое значение параметра " + name + ": " + common::VisibleText(value);
     }
     if (!from) return "Не указана исходная система (--from)";
     if (!to) return "Не указана целевая система (--to)";
@@ -125,6 +127,9 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
         return "Параметры --meridian и --sk63-zone относятся только к виду sk63";
     if (from->form == Form::Sk63 && to->form == Form::Sk63)
         return "Вид sk63 допустим только с одной стороны";
+    const bool sk63 = from->form == Form::Sk63 || to->form == Form::Sk63;
+    if (sk63 && !arguments.HasValue("--meridian"))
+        return "Для вида sk63 нужен центральный меридиан зоны (--meridian)";
     return {};
 }
 
@@ -169,14 +174,15 @@ int ConvertOnePoint(const SystemAndForm& from, const Chain& chain,
     const std::optional<std::string>* fields[] = {&first, &second, &height};
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!fields[i]->has_value()) {
-            err << "Недопустимое значение: \"" << values[i] << "\"\n";
+            err << "Недопустимое значение: \"" << common::VisibleText(values[i]) << "\"\n";
             return 2;
         }
     }
     const std::string line = "," + *first + "," + *second + "," + *height;
     std::string result;
     if (!chain.Lines(line, result)) {
-        err << "Ошибка расчёта: " << result << '\n';
+        // The values were read, but they name no point of the system: bad values, as the help says.
+        err << "Недопустимая точка: " << result << '\n';
         return 2;
     }
     out << std::string_view(result).substr(1) << '\n';

@@ -8,6 +8,7 @@
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "datumer/rules/point_rules.hpp"
 
@@ -107,7 +108,7 @@ int RunPointCommand(std::span<const std::string> args, std::ostream& out, std::o
         } else if (!optionsEnded && arg == kJsonFlag) {
             json = true;
         } else if (!optionsEnded && arg.starts_with("-") && !common::LooksLikeNegativeNumber(arg)) {
-            err << "Неизвестный флаг: " << arg << '\n';
+            err << "Неизвестный флаг: " << common::VisibleText(arg) << '\n';
             return 2;
         } else {
             values.push_back(arg);
@@ -127,7 +128,7 @@ int RunPointCommand(std::span<const std::string> args, std::ostream& out, std::o
     bool heightOk = true;
     const double height = common::ParseSignedReal(values[2], heightOk);
     if (!heightOk) {
-        err << "Некорректная высота: " << values[2] << '\n';
+        err << "Некорректная высота: " << common::VisibleText(values[2]) << '\n';
         return 2;
     }
     // Decimal degrees enter as whole-degree parts with zero minutes and seconds, which forms the

@@ -7,6 +7,7 @@
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/rules/point_rules.hpp"
 #include "gridwise/state.hpp"
@@ -110,7 +111,8 @@ bool SplitArguments(const std::vector<std::string>& rest, PointArguments& result
             result.help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-' &&
                    !common::LooksLikeNegativeNumber(arg)) {
-            err << "Неизвестный флаг: " << arg << " (см. gridwise-cli point --help)\n";
+            err << "Неизвестный флаг: " << common::VisibleText(arg)
+                << " (см. gridwise-cli point --help)\n";
             return false;
         } else {
             result.values.push_back(arg);

@@ -6,6 +6,7 @@
 
 #include "common/cli_args.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "gridwise/rules/setup_rules.hpp"
 
 namespace gridwise::cli {
@@ -41,7 +42,8 @@ constexpr std::array<ValueFlag, 11> kValueFlags = {{
 constexpr std::array<std::string_view, 5> kSystemNames = {"sk42", "wgs84", "pz90", "sk63", "user"};
 
 std::string BadValue(std::string_view flag, std::string_view value) {
-    return "Недопустимое значение " + std::string(flag) + ": \"" + std::string(value) + "\"";
+    return "Недопустимое значение " + std::string(flag) + ": \"" + common::VisibleText(value) +
+           "\"";
 }
 
 std::string Refused(std::string_view flag, const GridwiseState& state, std::string_view why) {
