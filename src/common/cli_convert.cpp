@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <set>
 
 #include "common/batch.hpp"
 #include "common/cli_args.hpp"
@@ -173,6 +174,7 @@ int StreamExitCode(ConvertResult result, const ConvertConsole& console) {
 
 std::string ChooseFiles(const std::vector<std::string>& files,
                         std::vector<std::filesystem::path>& chosen) {
+    std::set<std::filesystem::path> seen;
     for (const std::string& file : files) {
         if (file == "-") return "\"-\" нельзя сочетать с файлами";
         std::error_code error;
@@ -181,6 +183,8 @@ std::string ChooseFiles(const std::vector<std::string>& files,
             return "Недопустимое имя файла: " + VisibleText(file);
         if (!chosen.empty() && path.parent_path() != chosen.front().parent_path())
             return "Все файлы должны находиться в одном каталоге";
+        // The second conversion would only find its target taken and stop the run midway.
+        if (!seen.insert(path).second) return "Файл указан дважды: " + VisibleText(file);
         chosen.push_back(std::move(path));
     }
     return {};
@@ -217,6 +221,24 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
             }
         }
     }
+    // The folders above --output that are missing, outermost first; the run makes the last one.
+    std::vector<std::filesystem::path> parents;
+    std::error_code noPath;
+    const std::filesystem::path absoluteOutput =
+        output.empty() ? output : std::filesystem::absolute(output, noPath);
+    for (std::filesystem::path up = absoluteOutput.parent_path();
+         !up.empty() && !RealFiles().Exists(up); up = up.parent_path()) {
+        parents.insert(parents.begin(), up);
+        if (up == up.parent_path()) break;
+    }
+    for (const std::filesystem::path& parent : parents) {
+        std::error_code error;
+        if (!RealFiles().CreateFolder(parent, error)) {
+            err << kCannotCreateOutputFolder << " (" << FileCause(parent, error) << ")\n";
+            return 1;
+        }
+    }
+    const bool outputExisted = !output.empty() && RealFiles().Exists(output);
     bool runActive = false;
     const FileConverter withReasons = [&converter](const ConvertJob& job) {
         ConvertResult result = converter(job);
@@ -245,6 +267,16 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
     }
     run.Finish();
     reportProblems();
+    if (!output.empty() && !outputExisted) {
+        if (RealFiles().Exists(output)) {
+            const std::filesystem::path& made = parents.empty() ? output : parents.front();
+            err << "Создан каталог: " << VisibleText(PathText(made)) << '\n';
+        } else {
+            // Nothing was created: the folders made for it go as well.
+            for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent)
+                RealFiles().RemoveEmptyFolder(*parent);
+        }
+    }
     const int signalCode = signals != nullptr ? signals->ExitCode() : 0;
     if (signalCode != 0) {
         err.clear();  // a write the signal interrupted must not silence the rest

@@ -1,5 +1,6 @@
 #include "common/line_reasons.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/text.hpp"
@@ -32,6 +33,7 @@ bool NumberProblem(std::string_view text, int number, std::string_view name, std
         out += " не число: \"";
         AppendVisibleText(text.substr(0, kQuotedBytes), out);
         out += text.size() > kQuotedBytes ? "...\"" : "\"";
+        if (text.find('\0') != std::string_view::npos) out += " (в поле нулевой байт)";
     }
     return true;
 }
@@ -82,6 +84,15 @@ void AppendRangeReason(std::string& out, std::string_view name, double value,
     out += ShortNumber(value);
     out += " вне диапазона ";
     out += range;
+}
+
+std::string GeoRangeReason(double latitude, double longitude) {
+    std::string reason;
+    if (!(std::fabs(latitude) <= 90.0))
+        AppendRangeReason(reason, kLatitudeName, latitude, "-90..90");
+    else if (!(std::fabs(longitude) <= 180.0))
+        AppendRangeReason(reason, kLongitudeName, longitude, "-180..180");
+    return reason;
 }
 
 std::string RangeText(double low, double high) {

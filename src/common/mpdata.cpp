@@ -96,12 +96,7 @@ bool CoordinateGroupReader::Next(double& latitude, double& longitude) {
     if (!ok) return Fail(std::string(kLatitudeName) + " не число: " + Quoted(latitudeText));
     const double L = ParseSignedReal(longitudeText, ok);
     if (!ok) return Fail(std::string(kLongitudeName) + " не число: " + Quoted(longitudeText));
-    std::string range;
-    if (!(std::fabs(B) <= 90.0))
-        AppendRangeReason(range, kLatitudeName, B, "-90..90");
-    else if (!(std::fabs(L) <= 180.0))
-        AppendRangeReason(range, kLongitudeName, L, "-180..180");
-    if (!range.empty()) return Fail(std::move(range));
+    if (std::string range = GeoRangeReason(B, L); !range.empty()) return Fail(std::move(range));
     latitude = B;
     longitude = L;
     position_ = close + 1;

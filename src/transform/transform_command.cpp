@@ -127,8 +127,9 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
         return "Параметры --meridian и --sk63-zone относятся только к виду sk63";
     if (from->form == Form::Sk63 && to->form == Form::Sk63)
         return "Вид sk63 допустим только с одной стороны";
-    const bool sk63 = from->form == Form::Sk63 || to->form == Form::Sk63;
-    if (sk63 && !arguments.HasValue("--meridian"))
+    const SystemAndForm& sk63 = from->form == Form::Sk63 ? *from : *to;
+    const bool sk63Datum = sk63.datum == Datum::Sk42 || sk63.datum == Datum::Sk95;
+    if (sk63.form == Form::Sk63 && sk63Datum && !arguments.HasValue("--meridian"))
         return "Для вида sk63 нужен центральный меридиан зоны (--meridian)";
     return {};
 }

@@ -313,7 +313,7 @@ TEST_F(Transform, OnePointAsArgumentsIsTheLineOfAList) {
     }
     const std::vector<std::pair<std::string, std::string>> refusals = {
         {"--point 55", "Нужны два или три значения: B L [H]"},
-        {"--point 95 37", "Ошибка расчёта: широта 95 вне диапазона -90..90"},
+        {"--point 95 37", "Недопустимая точка: широта 95 вне диапазона -90..90"},
         {"--point 55:61 37", "Недопустимое значение: \"55:61\""},
         {"--point 55 37 high", "Недопустимое значение: \"high\""},
     };

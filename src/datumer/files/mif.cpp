@@ -326,14 +326,8 @@ class MifLines {
         if (!ReadMifNumber(secondText, second)) return NotNumber(secondName, secondText);
         const double latitude = latitudeFirst ? first : second;
         const double longitude = latitudeFirst ? second : first;
-        if (!(std::fabs(latitude) <= 90.0)) {
-            common::AppendRangeReason(refusal_, common::kLatitudeName, latitude, "-90..90");
-            return false;
-        }
-        if (!(std::fabs(longitude) <= 180.0)) {
-            common::AppendRangeReason(refusal_, common::kLongitudeName, longitude, "-180..180");
-            return false;
-        }
+        refusal_ = common::GeoRangeReason(latitude, longitude);
+        if (!refusal_.empty()) return false;
 
         const GeodeticPoint target = transform_({latitude, longitude, 0.0});
         common::AppendFileNumber(out, latitudeFirst ? target.B : target.L, kMifDecimals);

@@ -6,6 +6,7 @@
 
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
+#include "common/line_reasons.hpp"
 #include "common/text.hpp"
 #include "common/visible_text.hpp"
 #include "gridwise/cli/settings_flags.hpp"
@@ -141,7 +142,10 @@ int ComputeToPlanePoint(const GridwiseState& state, const PointArguments& a, std
             << a.values[!b ? 0 : 1] << "\"\n";
         return 2;
     }
-    const std::string message = GeoRangeMessage(b->angle, l->angle);
+    // The screen's texts ("от 0 до 90") are for its unsigned fields; the tool takes signed angles.
+    std::string message = common::GeoRangeReason(b->negative ? -b->angle.Value : b->angle.Value,
+                                                 l->negative ? -l->angle.Value : l->angle.Value);
+    if (message.empty()) message = GeoRangeMessage(b->angle, l->angle);
     if (!message.empty()) {
         err << message << '\n';
         return 2;
