@@ -192,7 +192,11 @@ SettingsFlagsResult ParseSettingsFlags(std::span<const std::string> args, Gridwi
 
 std::string_view SettingsFlagsHelp() {
     return "  --direction to-plane|to-geo    B,L => x,y (по умолчанию) или x,y => B,L\n"
-           "  --projection gk|utm            Гаусса-Крюгера (по умолчанию) или UTM\n"
+           "  --projection gk|utm            Гаусса-Крюгера (по умолчанию) или UTM; как на "
+           "экране,\n"
+           "                                 ложное смещение на север 0 и в южном полушарии\n"
+           "                                 (x < 0); UTM приёмников (10000000 м на юге):\n"
+           "                                 gridwise-cli transform --to wgs84/utm:S\n"
            "  --system sk42|wgs84|pz90|sk63|user\n"
            "                                 система координат (по умолчанию sk42)\n"
            "  --series 3|4                   3-членный (по умолчанию) или 4-членный ряд\n"
