@@ -129,6 +129,27 @@ class CliStop : public ::testing::Test {
         return names;
     }
 
+    // Waits until the temporary target of `name` holds bytes but not half of the source's
+    // `sourceBytes`, and leaves the tool stopped (SIGSTOP) there, so that a signal finds it
+    // mid-file; false when it never was.
+    bool HoldMidFile(Child& run, const std::string& name, std::size_t sourceBytes) const {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (run.Running() && std::chrono::steady_clock::now() < until) {
+            const std::optional<fs::path> temporary = TemporaryOf(name);
+            std::error_code error;
+            if (temporary && fs::file_size(*temporary, error) > 0 && !error) {
+                ::kill(run.Pid(), SIGSTOP);
+                int stopped = 0;
+                ::waitpid(run.Pid(), &stopped, WUNTRACED);  // until it really stands still
+                const std::uintmax_t size = fs::file_size(*temporary, error);
+                if (!error && size < sourceBytes / 2) return true;
+                ::kill(run.Pid(), SIGCONT);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     // The temporary file of `name` in RECALC, when it is there.
     std::optional<fs::path> TemporaryOf(const std::string& name) const {
         for (const std::string& entry : RecalcNames())
@@ -175,24 +196,8 @@ TEST_F(CliStop, ASignalInTheMiddleOfAFileLeavesOnlyCompleteTargets) {
         fs::remove_all(folder / "RECALC");
         Child run({"convert", "--format", "txt", first.string(), second.string()}, "/dev/null",
                   Out(), Err());
-        // Mid-file: the second target's temporary file holds bytes but not half of them. The
-        // tool is held still while that is checked, so the signal finds it there.
-        bool midFile = false;
-        const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (!midFile && run.Running() && std::chrono::steady_clock::now() < until) {
-            const std::optional<fs::path> temporary = TemporaryOf("2.txt");
-            std::error_code error;
-            if (temporary && fs::file_size(*temporary, error) > 0 && !error) {
-                ::kill(run.Pid(), SIGSTOP);
-                int stopped = 0;
-                ::waitpid(run.Pid(), &stopped, WUNTRACED);  // until it really stands still
-                const std::uintmax_t size = fs::file_size(*temporary, error);
-                midFile = !error && size < large.size() / 2;
-                if (!midFile) ::kill(run.Pid(), SIGCONT);
-            }
-            if (!midFile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(midFile) << "the run was not caught in the middle of the large file";
+        ASSERT_TRUE(HoldMidFile(run, "2.txt", large.size()))
+            << "the run was not caught in the middle of the large file";
         ::kill(run.Pid(), c.signal);
         ::kill(run.Pid(), SIGCONT);
         EXPECT_EQ(run.Wait(), c.exitCode) << c.reason;
@@ -268,23 +273,7 @@ TEST_F(CliStop, EverySignalThatEndsAProcessStopsEveryFormatMidFile) {
             fs::remove_all(folder / "RECALC");
             Child run(f.tool, {"convert", "--format", f.format, source.string()}, "/dev/null",
                       Out(), Err());
-            // Caught with bytes in the temporary target and less than half of them written.
-            bool midFile = false;
-            const auto until = std::chrono::steady_clock::now() + kPatience;
-            while (!midFile && run.Running() && std::chrono::steady_clock::now() < until) {
-                const std::optional<fs::path> temporary = TemporaryOf(source.filename().string());
-                std::error_code error;
-                if (temporary && fs::file_size(*temporary, error) > 0 && !error) {
-                    ::kill(run.Pid(), SIGSTOP);
-                    int stopped = 0;
-                    ::waitpid(run.Pid(), &stopped, WUNTRACED);
-                    const std::uintmax_t size = fs::file_size(*temporary, error);
-                    midFile = !error && size < f.content.size() / 2;
-                    if (!midFile) ::kill(run.Pid(), SIGCONT);
-                }
-                if (!midFile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            ASSERT_TRUE(midFile) << row;
+            ASSERT_TRUE(HoldMidFile(run, source.filename().string(), f.content.size())) << row;
             ::kill(run.Pid(), s.signal);
             ::kill(run.Pid(), SIGCONT);
             EXPECT_EQ(run.Wait(), 128 + s.signal) << row;
