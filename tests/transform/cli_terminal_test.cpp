@@ -68,6 +68,7 @@ TEST_F(Terminal, ControlCharactersFromFilesAndArgumentsAreShownEscaped) {
         {DATUMER_CLI, "convert --format mp --preset 1 -", "",
          "[IMG ID]\nDatum=W" + clear + "\n[END-IMG ID]\n", "\"W" + clearShown + "\""},
         // Arguments.
+        {DATUMER_CLI, ShellQuoted("x" + clear), "", "", "Неизвестная команда: x" + clearShown},
         {GRIDWISE_CLI, "convert --format " + ShellQuoted("t" + clear) + " x.txt", "", "",
          "Неизвестный формат: t" + clearShown},
         {DATUMER_CLI, "point 55 37 " + ShellQuoted("1" + clear), "", "",
