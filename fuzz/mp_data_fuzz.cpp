@@ -96,7 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::vector<Pair> pairs;
     const bool wellFormed = ReadGroups(line.substr(key), pairs);
     FUZZ_CHECK(ok == wellFormed, "accepts exactly the well-formed data lines");
-    if (!ok) return 0;
+    if (!ok) {
+        // The reason the tools print: never empty, and nothing from the line as a control.
+        bool visible = !out.empty();
+        for (const char c : out)
+            visible = visible && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+        FUZZ_CHECK(visible, "a bad line says why, with the line's controls escaped");
+        return 0;
+    }
     FUZZ_CHECK(out.substr(mark.size()) == Expected(line, key, pairs),
                "prefix and groups with five decimals");
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "common/visible_text.hpp"
+
 namespace common {
 
 FileSelection SelectFiles(const std::vector<std::filesystem::path>& chosenPaths) {
@@ -28,7 +30,8 @@ std::vector<std::string> FileListLines(const FileSelection& selection) {
     lines.reserve(selection.Names.size());
     std::size_t number = 0;
     for (const std::filesystem::path& name : selection.Names)
-        lines.push_back(std::to_string(++number) + ". " + PathText(selection.SourceFolder / name));
+        lines.push_back(std::to_string(++number) + ". " +
+                        VisibleText(PathText(selection.SourceFolder / name)));
     return lines;
 }
 
@@ -74,7 +77,7 @@ bool BatchRun::HasNextFile() const {
 
 void BatchRun::LogBlock(std::string_view prefix, const std::vector<std::string>& lines) {
     log_.push_back(std::string(prefix) + std::to_string(next_) + ": " +
-                   PathText(selection_.Names[next_ - 1]));
+                   VisibleText(PathText(selection_.Names[next_ - 1])));
     log_.insert(log_.end(), lines.begin(), lines.end());
     log_.emplace_back();
 }
@@ -101,8 +104,9 @@ void BatchRun::ConvertNextFile(const ProgressCallback& progress) {
     }
     ++next_;
     if (result.Outcome != ConvertOutcome::Created) {
-        problems_.push_back(result.message + " (" +
-                            (result.Cause.empty() ? PathText(job.Source) : result.Cause) + ")");
+        problems_.push_back(
+            result.message + " (" +
+            (result.Cause.empty() ? VisibleText(PathText(job.Source)) : result.Cause) + ")");
     }
     switch (result.Outcome) {
         case ConvertOutcome::FileFailed:

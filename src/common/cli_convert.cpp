@@ -5,10 +5,12 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <set>
 
 #include "common/batch.hpp"
 #include "common/cli_args.hpp"
 #include "common/console.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 namespace {
@@ -26,7 +28,7 @@ class ProgressLine {
         prefix_ += '/';
         prefix_ += std::to_string(count);
         prefix_ += "] ";
-        prefix_ += PathText(name);
+        prefix_ += VisibleText(PathText(name));
         percent_ = -1;
         Show(0);
     }
@@ -50,6 +52,14 @@ class ProgressLine {
     int percent_ = -1;
 };
 
+// The message of a bad line with its reason, as the tools show it; the window shows the words
+// alone.
+void AddLineReason(ConvertResult& result) {
+    if (result.Outcome != ConvertOutcome::BadLine || result.LineReason.empty()) return;
+    result.message += ": ";
+    result.message += result.LineReason;
+}
+
 bool Contains(std::span<const std::string_view> names, std::string_view name) {
     for (std::string_view candidate : names)
         if (candidate == name) return true;
@@ -61,6 +71,12 @@ bool Contains(std::span<const std::string_view> names, std::string_view name) {
 bool CommandArguments::HasFlag(std::string_view flag) const {
     for (const std::string& given : Flags)
         if (given == flag) return true;
+    return false;
+}
+
+bool CommandArguments::HasValue(std::string_view name) const {
+    for (const auto& given : Values)
+        if (given.first == name) return true;
     return false;
 }
 
@@ -86,7 +102,7 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
             !LooksLikeNegativeNumber(arg)) {
             // "-h" is help wherever --help is; any other short option is a mistake, not a file.
             if (arg != "-h" || !Contains(flagNames, "--help"))
-                return "Неизвестный параметр: " + arg;
+                return "Неизвестный параметр: " + VisibleText(arg);
             arguments.Flags.emplace_back("--help");
         } else if (onlyFiles || arg == "-" || !arg.starts_with("--")) {
             arguments.Files.push_back(arg);
@@ -97,7 +113,7 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
         } else {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            if (!Contains(valueNames, name)) return "Неизвестный параметр: " + arg;
+            if (!Contains(valueNames, name)) return "Неизвестный параметр: " + VisibleText(arg);
             for (const auto& given : arguments.Values)
                 if (given.first == name) return RepeatedOption(name);
             if (equals != std::string::npos)
@@ -118,10 +134,8 @@ std::string ConvertHelpTail(std::string_view examples) {
            "--output КАТАЛОГ: результаты в этот каталог вместо RECALC (создаётся, если его нет;\n"
            "существующие файлы не перезаписываются: пересчёт тогда не начинается).\n"
            "Коды завершения: 0 все файлы созданы, 1 файл не создан (строка с ошибкой, ошибка\n"
-           "чтения или записи), 2 неверный вызов или значения, 130, 143, 141 пересчёт остановлен\n"
-           "сигналом SIGINT, SIGTERM, SIGPIPE.\n"
-           "\nПримеры:\n" +
-           std::string(examples);
+           "чтения или записи), 2 неверный вызов или значения,\n" +
+           std::string(kStopSignalsHelp) + "\nПримеры:\n" + std::string(examples);
 }
 
 std::string PointHelpTail(std::string_view examples) {
@@ -148,13 +162,15 @@ const std::atomic<bool>* StopFlag(const ConvertConsole& console) {
     return console.Signals != nullptr ? &console.Signals->Flag() : nullptr;
 }
 
-int StreamExitCode(const ConvertResult& result, const ConvertConsole& console) {
+int StreamExitCode(ConvertResult result, const ConvertConsole& console) {
     if (console.Signals != nullptr && console.Signals->Signal() != 0) {
+        if (console.Signals->ReaderGone()) return console.Signals->ExitCode();
         console.Err.clear();  // a write the signal interrupted must not silence this one
         console.Err << kRunStopped << " (" << console.Signals->Description() << ")\n";
         return console.Signals->ExitCode();
     }
     if (result.Outcome == ConvertOutcome::Created) return 0;
+    AddLineReason(result);
     console.Err << (result.message.empty() ? std::string(kRunStopped) : result.message);
     if (!result.Cause.empty()) console.Err << " (" << result.Cause << ")";
     console.Err << '\n';
@@ -163,14 +179,18 @@ int StreamExitCode(const ConvertResult& result, const ConvertConsole& console) {
 
 std::string ChooseFiles(const std::vector<std::string>& files,
                         std::vector<std::filesystem::path>& chosen) {
+    std::set<std::filesystem::path> seen;
     for (const std::string& file : files) {
         if (file == "-") return "\"-\" нельзя сочетать с файлами";
         std::error_code error;
         std::filesystem::path path =
             std::filesystem::absolute(PathFromText(file), error).lexically_normal();
-        if (error || file.empty() || !path.has_filename()) return "Недопустимое имя файла: " + file;
+        if (error || file.empty() || !path.has_filename())
+            return "Недопустимое имя файла: " + VisibleText(file);
         if (!chosen.empty() && path.parent_path() != chosen.front().parent_path())
             return "Все файлы должны находиться в одном каталоге";
+        // The second conversion would only find its target taken and stop the run midway.
+        if (!seen.insert(path).second) return "Файл указан дважды: " + VisibleText(file);
         chosen.push_back(std::move(path));
     }
     return {};
@@ -201,14 +221,37 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
         // A folder of one's own may hold earlier results: none is ever replaced.
         for (const std::filesystem::path& name : selection.Names) {
             if (RealFiles().Exists(output / name)) {
-                err << "Файл уже существует, пересчёт не начат: " << PathText(output / name)
-                    << '\n';
+                err << "Файл уже существует, пересчёт не начат: "
+                    << VisibleText(PathText(output / name)) << '\n';
                 return 1;
             }
         }
     }
+    // The folders above --output that are missing, outermost first; the run makes the last one.
+    std::vector<std::filesystem::path> parents;
+    std::error_code noPath;
+    const std::filesystem::path absoluteOutput =
+        output.empty() ? output : std::filesystem::absolute(output, noPath);
+    for (std::filesystem::path up = absoluteOutput.parent_path();
+         !up.empty() && !RealFiles().Exists(up); up = up.parent_path()) {
+        parents.insert(parents.begin(), up);
+        if (up == up.parent_path()) break;
+    }
+    for (const std::filesystem::path& parent : parents) {
+        std::error_code error;
+        if (!RealFiles().CreateFolder(parent, error)) {
+            err << kCannotCreateOutputFolder << " (" << FileCause(parent, error) << ")\n";
+            return 1;
+        }
+    }
+    const bool outputExisted = !output.empty() && RealFiles().Exists(output);
     bool runActive = false;
-    BatchRun run(selection, converter, summaryLine, runActive);
+    const FileConverter withReasons = [&converter](const ConvertJob& job) {
+        ConvertResult result = converter(job);
+        AddLineReason(result);
+        return result;
+    };
+    BatchRun run(selection, withReasons, summaryLine, runActive);
     if (!output.empty()) run.OutputTo(output);
     if (signals != nullptr) run.StopOn(signals->Flag());
     ProgressLine line(err);
@@ -225,16 +268,27 @@ int RunBatchCommand(const std::vector<std::string>& files, const FileConverter& 
             if (progress) line.End();
             reportProblems();
             for (const std::string& warning : run.LastWarnings())
-                err << PathText(run.LastFileName()) << ": " << warning << '\n';
+                err << VisibleText(PathText(run.LastFileName())) << ": " << warning << '\n';
         }
     }
     run.Finish();
     reportProblems();
+    if (!output.empty() && !outputExisted) {
+        if (RealFiles().Exists(output)) {
+            const std::filesystem::path& made = parents.empty() ? output : parents.front();
+            err << "Создан каталог: " << VisibleText(PathText(made)) << '\n';
+        } else {
+            // Nothing was created: the folders made for it go as well.
+            for (auto parent = parents.rbegin(); parent != parents.rend(); ++parent)
+                RealFiles().RemoveEmptyFolder(*parent);
+        }
+    }
     const int signalCode = signals != nullptr ? signals->ExitCode() : 0;
     if (signalCode != 0) {
         err.clear();  // a write the signal interrupted must not silence the rest
         if (run.StoppedInFile()) {
-            err << kFileNotCreated << " (" << PathText(chosen[run.NextFileNumber() - 1]) << ": "
+            err << kFileNotCreated << " ("
+                << VisibleText(PathText(chosen[run.NextFileNumber() - 1])) << ": "
                 << signals->Description() << ")\n";
         }
     }
@@ -296,6 +350,8 @@ CheckedStandardOutput::~CheckedStandardOutput() {
 int CheckedStandardOutput::ExitCode(int code, std::ostream& err) const {
     std::cout.flush();
     if (!buffer_->Failed() && !std::cout.fail()) return code;
+    // The reader went away (`| head`): it wants no more, and no message.
+    if (buffer_->Error() == std::errc::broken_pipe) return kClosedPipeExitCode;
     err << kCannotWriteOutput << " (" << FileCause("stdout", buffer_->Error()) << ")\n";
     return code == 0 ? 1 : code;
 }

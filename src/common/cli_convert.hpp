@@ -49,6 +49,7 @@ struct CommandArguments {
     std::vector<std::string> Files;
 
     bool HasFlag(std::string_view flag) const;
+    bool HasValue(std::string_view name) const;
     // --progress or --no-progress, the last one given; empty when neither was.
     std::optional<bool> Progress() const;
 };
@@ -67,6 +68,12 @@ std::string SplitCommandArguments(const std::vector<std::string>& args,
                                   std::span<const std::string_view> flagNames,
                                   CommandArguments& arguments);
 
+// The exit codes of a stopped run, for the tools' --help.
+inline constexpr std::string_view kStopSignalsHelp =
+    "128 + номер сигнала: пересчёт остановлен сигналом (129 SIGHUP - закрыт терминал,\n"
+    "130 SIGINT - Ctrl-C, 131 SIGQUIT - Ctrl-\\, 143 SIGTERM и т.д.); 141: читающая программа\n"
+    "закрыла канал (| head), без сообщения.\n";
+
 // The end of a convert command's --help: where the results, the log and the errors go, the exit
 // codes, and the given example lines (each already indented and ending in a line break).
 std::string ConvertHelpTail(std::string_view examples);
@@ -81,8 +88,9 @@ ConvertResult StreamLines(ByteSource& in, ByteSink& out, const LineFunction& lin
                           const std::atomic<bool>* stop = nullptr, const LineOptions& options = {});
 
 // The exit code of a stream: 0 when it converted, 1 after a bad line or a failing read or write,
-// 128 + the signal after a stop; a failure is written to `console.Err` first.
-int StreamExitCode(const ConvertResult& result, const ConvertConsole& console);
+// 128 + the signal after a stop; a failure is written to `console.Err` first, a bad line with
+// its reason.
+int StreamExitCode(ConvertResult result, const ConvertConsole& console);
 
 // The files of the command line as absolute paths of one folder; a message when a name is not
 // usable, is "-" among files, or lies in another folder than the first.
@@ -92,6 +100,7 @@ std::string ChooseFiles(const std::vector<std::string>& files,
 // The batch run over the files: RECALC beside them, a progress line per file on `err` when
 // `progress`, each failure on `err` with its cause and each warning of a created file after the
 // file's name, then the log and the summary on `out` (on `err` when a signal stopped the run).
+// A bad line's message carries its reason ("Ошибка в строке 4: широта 95 вне диапазона -90..90").
 // Returns the exit code: 0 when every file was created and the log written, 1 when any was not,
 // 2 when the files cannot be chosen (message on `err`), 128 + the signal when one of `signals`
 // arrived.

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 
@@ -33,12 +34,6 @@ std::string BadLineText(std::uint64_t number, std::string_view reason) {
     return text;
 }
 
-void AddReason(ConvertResult& result) {
-    if (result.LineReason.empty()) return;
-    result.message += ": ";
-    result.message += result.LineReason;
-}
-
 }  // namespace
 
 std::string ReadPointListChoices(const CommandArguments& arguments, PointListChoices& choices) {
@@ -48,7 +43,8 @@ std::string ReadPointListChoices(const CommandArguments& arguments, PointListCho
         if (name != kSkipLinesOption) continue;
         bool ok = true;
         const std::int32_t count = ParseUnsignedInt(value, ok);
-        if (!ok || count < 0) return "Недопустимое значение параметра " + name + ": " + value;
+        if (!ok || count < 0)
+            return "Недопустимое значение параметра " + name + ": " + VisibleText(value);
         choices.SkipLines = static_cast<std::uint64_t>(count);
     }
     return {};
@@ -65,13 +61,11 @@ FileConverter PointListConverter(LineFunction lines, LineOptions options,
         if (choices.SkipBadLines) {
             own.OnBadLine = [&err, skipped, &job](std::uint64_t number, std::string_view reason) {
                 ++skipped->Count;
-                err << PathText(job.Source) << ": " << BadLineText(number, reason) << '\n';
+                err << VisibleText(PathText(job.Source)) << ": " << BadLineText(number, reason)
+                    << '\n';
             };
         }
-        ConvertResult result =
-            ConvertFileLines(job, WithCopiedLines(lines, choices, lineNumber), own);
-        AddReason(result);
-        return result;
+        return ConvertFileLines(job, WithCopiedLines(lines, choices, lineNumber), own);
     };
 }
 
@@ -85,11 +79,10 @@ int StreamPointList(const LineFunction& lines, LineOptions options, const PointL
             console.Err << BadLineText(number, reason) << '\n';
         };
     }
-    ConvertResult result =
+    const ConvertResult result =
         StreamLines(console.In, console.Stream,
                     WithCopiedLines(lines, choices, std::make_shared<std::uint64_t>(0)),
                     StopFlag(console), options);
-    AddReason(result);
     return WithSkippedLines(StreamExitCode(result, console), skipped);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 namespace {
@@ -28,7 +29,7 @@ int RunCommand(const ToolDescription& tool, const std::vector<std::string>& args
         if (known.Convert != nullptr) return RunWithStopSignals(known.Convert, rest);
         return known.Run(rest, std::cout, std::cerr);
     }
-    std::cerr << "Неизвестная команда: " << command << " (см. " << tool.Program << " --help)\n";
+    std::cerr << "Неизвестная команда: " << VisibleText(command) << " (см. " << tool.Program << " --help)\n";
     return 2;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 
@@ -43,7 +44,7 @@ std::error_code MakeError(FileError error) {
 }
 
 std::string FileCause(const std::filesystem::path& path, std::error_code error) {
-    std::string cause = PathText(path);
+    std::string cause = VisibleText(PathText(path));
     if (error) cause += ": " + error.message();
     return cause;
 }

@@ -1,8 +1,10 @@
 #include "common/line_reasons.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 
@@ -29,8 +31,9 @@ bool NumberProblem(std::string_view text, int number, std::string_view name, std
         out += " пусто";
     } else {
         out += " не число: \"";
-        out += text.substr(0, kQuotedBytes);
+        AppendVisibleText(text.substr(0, kQuotedBytes), out);
         out += text.size() > kQuotedBytes ? "...\"" : "\"";
+        if (text.find('\0') != std::string_view::npos) out += " (в поле нулевой байт)";
     }
     return true;
 }
@@ -81,6 +84,15 @@ void AppendRangeReason(std::string& out, std::string_view name, double value,
     out += ShortNumber(value);
     out += " вне диапазона ";
     out += range;
+}
+
+std::string GeoRangeReason(double latitude, double longitude) {
+    std::string reason;
+    if (!(std::fabs(latitude) <= 90.0))
+        AppendRangeReason(reason, kLatitudeName, latitude, "-90..90");
+    else if (!(std::fabs(longitude) <= 180.0))
+        AppendRangeReason(reason, kLongitudeName, longitude, "-180..180");
+    return reason;
 }
 
 std::string RangeText(double low, double high) {

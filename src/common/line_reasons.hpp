@@ -20,6 +20,10 @@ void AppendPointLineReason(std::string_view line, std::string_view firstName,
 void AppendRangeReason(std::string& out, std::string_view name, double value,
                        std::string_view range);
 
+// "широта 95 вне диапазона -90..90" when |latitude| > 90, else "долгота ... -180..180" when
+// |longitude| > 180 (NaN fails too), else empty: the one range rule of geodetic points.
+std::string GeoRangeReason(double latitude, double longitude);
+
 // "low..high" with the numbers as short as they are exact, e.g. "0..1000000".
 std::string RangeText(double low, double high);
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "common/line_reasons.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 
 namespace common {
 
@@ -42,36 +44,59 @@ bool IsDataLine(std::string_view line) {
 
 CoordinateGroupReader::CoordinateGroupReader(std::string_view rest) : rest_(rest) {}
 
-bool CoordinateGroupReader::Fail() {
+bool CoordinateGroupReader::Fail(std::string reason) {
     failed_ = true;
+    reason_ = std::move(reason);
+    if (group_ > 1) reason_ += " (группа " + std::to_string(group_) + ")";
     return false;
 }
+
+namespace {
+
+// Longest piece of a group quoted in a reason.
+constexpr std::size_t kQuotedBytes = 40;
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    AppendVisibleText(text.substr(0, kQuotedBytes), quoted);
+    quoted += text.size() > kQuotedBytes ? "...\"" : "\"";
+    return quoted;
+}
+
+}  // namespace
 
 bool CoordinateGroupReader::Next(double& latitude, double& longitude) {
     if (failed_) return false;
     if (!started_) {
         started_ = true;
-        if (rest_.empty()) return Fail();
+        if (rest_.empty()) return Fail("нет координат после знака \"=\"");
     } else {
         if (position_ == rest_.size()) return false;
-        if (rest_[position_] != ',') return Fail();
+        if (rest_[position_] != ',') {
+            ++group_;
+            return Fail("нет запятой перед группой координат");
+        }
         ++position_;
         if (position_ == rest_.size()) return false;  // one trailing comma is tolerated
     }
-    if (rest_[position_] != '(') return Fail();
+    ++group_;
+    if (rest_[position_] != '(') return Fail("нет открывающей скобки");
     const std::size_t close = rest_.find(')', position_ + 1);
-    if (close == std::string_view::npos) return Fail();
+    if (close == std::string_view::npos) return Fail("нет закрывающей скобки");
     const std::string_view content = rest_.substr(position_ + 1, close - position_ - 1);
     const std::size_t comma = content.find(',');
     if (content.size() < 3 || comma == std::string_view::npos || comma == 0 ||
         comma + 1 == content.size())
-        return Fail();
+        return Fail("в скобках нет широты и долготы через запятую: " + Quoted(content));
     const std::string_view afterComma = content.substr(comma + 1);
+    const std::string_view latitudeText = content.substr(0, comma);
     const std::string_view longitudeText = afterComma.substr(0, afterComma.find(','));
     bool ok = true;
-    const double B = ParseSignedReal(content.substr(0, comma), ok);
+    const double B = ParseSignedReal(latitudeText, ok);
+    if (!ok) return Fail(std::string(kLatitudeName) + " не число: " + Quoted(latitudeText));
     const double L = ParseSignedReal(longitudeText, ok);
-    if (!ok || std::fabs(B) > 90.0 || std::fabs(L) > 180.0) return Fail();
+    if (!ok) return Fail(std::string(kLongitudeName) + " не число: " + Quoted(longitudeText));
+    if (std::string range = GeoRangeReason(B, L); !range.empty()) return Fail(std::move(range));
     latitude = B;
     longitude = L;
     position_ = close + 1;
@@ -99,16 +124,21 @@ bool ConvertMapLine(std::string_view line, std::string& out, const PointTransfor
     double longitude = 0.0;
     bool first = true;
     while (groups.Next(latitude, longitude)) {
-        if (!transform(latitude, longitude)) return false;
+        if (!transform(latitude, longitude)) {
+            out = kMapPointRefused;
+            return false;
+        }
         AppendCoordinateGroup(out, first, latitude, longitude);
         first = false;
     }
+    if (groups.Failed()) out = groups.Reason();
     return !groups.Failed();
 }
 
 LineOptions MapLineOptions() {
     LineOptions options;
     options.LoneCrEndsLine = true;
+    options.ReasonInOutput = true;
     options.LongLineHead = [](std::string_view head, std::string& out) {
         std::string mark;
         if (IsDataLine(TakeByteOrderMark(head, mark))) return false;

@@ -30,15 +30,22 @@ class CoordinateGroupReader {
     // The next pair; false at the end of the rest or at the first violation (then Failed()).
     bool Next(double& latitude, double& longitude);
     bool Failed() const { return failed_; }
+    // Why the rest failed, in the program's words ("нет закрывающей скобки (группа 2)").
+    const std::string& Reason() const { return reason_; }
 
   private:
-    bool Fail();
+    bool Fail(std::string reason);
 
     std::string_view rest_;
     std::size_t position_ = 0;
     bool started_ = false;
     bool failed_ = false;
+    int group_ = 0;  // number of the group being read, from 1
+    std::string reason_;
 };
+
+// The reason of a point a map converter's transformation refuses.
+inline constexpr std::string_view kMapPointRefused = "точка вне области пересчёта";
 
 // Decimals of the coordinates the map converters write.
 inline constexpr std::uint8_t kMapCoordinateDecimals = 5;
@@ -51,12 +58,12 @@ void AppendCoordinateGroup(std::string& out, bool firstGroup, double latitude, d
 using PointTransform = std::function<bool(double& latitude, double& longitude)>;
 
 // The line function of a map converter: a line that is not a data line is copied unchanged; a
-// data line is written as its prefix and its transformed groups. False for a bad data line. A
-// byte-order mark before the line is kept and does not hide the key.
+// data line is written as its prefix and its transformed groups. False for a bad data line, with
+// its reason left in `out`. A byte-order mark before the line is kept and does not hide the key.
 bool ConvertMapLine(std::string_view line, std::string& out, const PointTransform& transform);
 
-// How map files are read: a lone CR ends a line, and a line too long to hold is copied when it is
-// no data line.
+// How map files are read: a lone CR ends a line, a line too long to hold is copied when it is no
+// data line, and a bad line's reason is kept for the tools.
 LineOptions MapLineOptions();
 
 }  // namespace common

@@ -17,13 +17,32 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> stopRequested{false};
 std::atomic<int> firstSignal{0};
 
-constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGPIPE};
-std::array<struct sigaction, kStopSignals.size()> earlierActions{};
+// Every signal that ends a process by default and may be caught, except those that report a
+// fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT): a
+// handler that returns would only meet the fault again. The real-time signals end a process by
+// default too and are added in the constructor.
+constexpr std::array kStopSignals = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1,
+    SIGUSR2,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+std::array<struct sigaction, NSIG> earlierActions{};
+std::array<bool, NSIG> installed{};
 
 extern "C" void OnStopSignal(int number) {
     int none = 0;
     firstSignal.compare_exchange_strong(none, number);
     stopRequested.store(true);
+}
+
+void Install(int number, const struct sigaction& action) {
+    if (number <= 0 || number >= NSIG || installed[number]) return;
+    installed[number] = sigaction(number, &action, &earlierActions[number]) == 0;
 }
 
 }  // namespace
@@ -35,13 +54,16 @@ StopSignals::StopSignals() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a waiting read must return
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        sigaction(kStopSignals[i], &action, &earlierActions[i]);
+    for (const int number : kStopSignals) Install(number, action);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) Install(number, action);
 }
 
 StopSignals::~StopSignals() {
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        sigaction(kStopSignals[i], &earlierActions[i], nullptr);
+    for (int number = 1; number < NSIG; ++number) {
+        if (!installed[number]) continue;
+        sigaction(number, &earlierActions[number], nullptr);
+        installed[number] = false;
+    }
 }
 
 const std::atomic<bool>& StopSignals::Flag() const {
@@ -55,6 +77,10 @@ int StopSignals::Signal() const {
 int StopSignals::ExitCode() const {
     const int number = Signal();
     return number == 0 ? 0 : 128 + number;
+}
+
+bool StopSignals::ReaderGone() const {
+    return Signal() == SIGPIPE;
 }
 
 std::string StopSignals::Description() const {

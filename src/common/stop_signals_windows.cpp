@@ -70,6 +70,12 @@ int StopSignals::ExitCode() const {
     return number == 0 ? 0 : 128 + number;
 }
 
+// Windows has no SIGPIPE: a reader that went away fails the write (ERROR_NO_DATA), which the
+// output's checks turn into the same quiet exit.
+bool StopSignals::ReaderGone() const {
+    return false;
+}
+
 std::string StopSignals::Description() const {
     switch (firstEvent.load()) {
         case 0:

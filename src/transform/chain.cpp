@@ -9,6 +9,8 @@
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/files/converters.hpp"
 #include "gridwise/state.hpp"
+#include "transform/sk63_ordinates.hpp"
+#include "transform/utm_zones.hpp"
 
 namespace transform {
 
@@ -78,6 +80,11 @@ std::string PlaneStep(const SystemAndForm& system, const datumer::TELL& ellipsoi
     state.Algorithm = options.Algorithm;
     // The ellipsoid of the datum step's side, so that both steps work on one surface.
     state.Work.Ell = ellipsoid;
+    if (system.form == Form::Utm && toPlane) {
+        lines = UtmToPlaneLines(state.Work, state.Algorithm, decimals, system.zone, system.south);
+        return {};
+    }
+    if (system.south) state.Work.FalseNorthing = kUtmSouthFalseNorthing;
     if (system.zone != 0) {
         // Ordinates without a zone number are those of the zone's own meridian.
         state.Work.UserMeridian = true;
@@ -88,6 +95,7 @@ std::string PlaneStep(const SystemAndForm& system, const datumer::TELL& ellipsoi
     }
     lines = gridwise::PointListLines(state.Work, gridwise::DeriveEllipsoid(state.Work.Ell), toPlane,
                                      state.Algorithm, decimals);
+    if (system.form == Form::Sk63 && !toPlane) lines = WithSk63ZoneDropped(std::move(lines));
     return {};
 }
 
@@ -129,11 +137,17 @@ std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text) {
     else
         return std::nullopt;
     if (colon == std::string_view::npos) return system;
+    std::string_view number = zone;
+    if (system.form == Form::Utm && !zone.empty() && (zone.back() == 'S' || zone.back() == 'N')) {
+        system.south = zone.back() == 'S';
+        number.remove_suffix(1);
+        if (number.empty()) return system;
+    }
     bool ok = true;
-    const std::int32_t number = common::ParseUnsignedInt(zone, ok);
+    const std::int32_t value = common::ParseUnsignedInt(number, ok);
     const bool zoned = system.form == Form::GaussKruger || system.form == Form::Utm;
-    if (!ok || !zoned || number < 1 || number > 60) return std::nullopt;
-    system.zone = number;
+    if (!ok || !zoned || value < 1 || value > 60) return std::nullopt;
+    system.zone = value;
     return system;
 }
 
@@ -152,6 +166,7 @@ std::string SystemLabel(const SystemAndForm& system) {
             break;
     }
     if (system.zone != 0) label += ", зона " + std::to_string(system.zone);
+    if (system.south) label += ", южное полушарие";
     return label + ")";
 }
 

@@ -34,10 +34,13 @@ struct SystemAndForm {
     // Gauss-Krueger and UTM: 0 when the ordinate carries the zone number in its millions, else the
     // zone (1..60) whose ordinates carry none.
     int zone = 0;
+    // UTM: the southern hemisphere, northings with the 10 000 000 m false northing ("utm:S",
+    // "utm:34S"); otherwise the northern ("utm", "utm:N", "utm:34", "utm:34N").
+    bool south = false;
 };
 
-// "sk42", "sk42/geo", "sk42/gk", "sk42/gk:7", "wgs84/utm", "wgs84/utm:37", "sk42/sk63"; empty when
-// the text names no such system.
+// "sk42", "sk42/geo", "sk42/gk", "sk42/gk:7", "wgs84/utm", "wgs84/utm:37", "wgs84/utm:34S",
+// "wgs84/utm:S", "sk42/sk63"; empty when the text names no such system.
 std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text);
 
 // The system in the log's words, e.g. "СК42 x, y (Гаусса-Крюгера, зона 7)".

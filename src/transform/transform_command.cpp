@@ -10,6 +10,7 @@
 #include "common/cli_args.hpp"
 #include "common/cli_point_lists.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
 
@@ -50,10 +51,15 @@ std::string Usage(std::string_view program) {
            "Вид:     geo    B, L в десятичных градусах (по умолчанию)\n"
            "         gk     x, y Гаусса-Крюгера, номер зоны в миллионах ординаты\n"
            "         gk:N   x, y зоны N без номера зоны в ординате\n"
-           "         utm    x, y UTM, номер зоны UTM в миллионах ординаты\n"
+           "         utm    x, y UTM, номер зоны UTM в миллионах ординаты (зона точки с\n"
+           "                исключениями UTM: 32V у Норвегии, 31X-37X на Шпицбергене)\n"
            "         utm:N  x, y зоны UTM N без номера зоны в ординате\n"
+           "         utm:S, utm:NS  южное полушарие: x с ложным смещением 10000000 м, как у\n"
+           "                GPS-приёмников и PROJ (+south); без S - северное. Точка другого\n"
+           "                полушария - строка с ошибкой\n"
            "         sk63   x, y зоны СК63 (только sk42, sk95) с --meridian; на входе ордината\n"
-           "                без номера зоны, на выходе с номером --sk63-zone (1)\n"
+           "                с номером зоны 1..20 или без него (как у sk63-sk42), на выходе с\n"
+           "                номером --sk63-zone (1)\n"
            "\n"
            "Параметры:\n"
            "  --preset N                 вариант преобразования (по умолчанию выбирается по паре\n"
@@ -115,7 +121,8 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
         } else if (name == "--meridian" || name == "--sk63-zone") {
             options.Sk63Flags.insert(options.Sk63Flags.end(), {name, value});
         }
-        if (!ok) return "Недопустимое значение параметра " + name + ": " + value;
+        if (!ok)
+            return "Недопустимое значение параметра " + name + ": " + common::VisibleText(value);
     }
     if (!from) return "Не указана исходная система (--from)";
     if (!to) return "Не указана целевая система (--to)";
@@ -123,6 +130,10 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
         return "Параметры --meridian и --sk63-zone относятся только к виду sk63";
     if (from->form == Form::Sk63 && to->form == Form::Sk63)
         return "Вид sk63 допустим только с одной стороны";
+    const SystemAndForm& sk63 = from->form == Form::Sk63 ? *from : *to;
+    const bool sk63Datum = sk63.datum == Datum::Sk42 || sk63.datum == Datum::Sk95;
+    if (sk63.form == Form::Sk63 && sk63Datum && !arguments.HasValue("--meridian"))
+        return "Для вида sk63 нужен центральный меридиан зоны (--meridian)";
     return {};
 }
 
@@ -167,14 +178,15 @@ int ConvertOnePoint(const SystemAndForm& from, const Chain& chain,
     const std::optional<std::string>* fields[] = {&first, &second, &height};
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!fields[i]->has_value()) {
-            err << "Недопустимое значение: \"" << values[i] << "\"\n";
+            err << "Недопустимое значение: \"" << common::VisibleText(values[i]) << "\"\n";
             return 2;
         }
     }
     const std::string line = "," + *first + "," + *second + "," + *height;
     std::string result;
     if (!chain.Lines(line, result)) {
-        err << "Ошибка расчёта: " << result << '\n';
+        // The values were read, but they name no point of the system: bad values, as the help says.
+        err << "Недопустимая точка: " << result << '\n';
         return 2;
     }
     out << std::string_view(result).substr(1) << '\n';

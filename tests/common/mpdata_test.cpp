@@ -120,3 +120,38 @@ TEST(ConvertMapLine, CopiesOtherLinesAndRewritesDataLinesWithFiveDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertMapLine, EveryBadDataLineSaysWhy) {
+    const common::PointTransform keep = [](double&, double&) { return true; };
+    const common::PointTransform refuse = [](double&, double&) { return false; };
+    const struct {
+        std::string_view line;
+        std::string_view reason;
+        const common::PointTransform* transform;
+    } rows[] = {
+        {"Data0=", "нет координат после знака \"=\"", &keep},
+        {"Data0=55.75,37.5", "нет открывающей скобки", &keep},
+        {"Data0=(55.75,37.5", "нет закрывающей скобки", &keep},
+        {"Data0=(55.75,37.5)(55.8,37.6)", "нет запятой перед группой координат (группа 2)", &keep},
+        {"Data0=(55.75,37.5),(55.8,37.6),(1,2", "нет закрывающей скобки (группа 3)", &keep},
+        {"Data0=(55)", "в скобках нет широты и долготы через запятую: \"55\"", &keep},
+        {"Data0=(,37.5)", "в скобках нет широты и долготы через запятую: \",37.5\"", &keep},
+        {"Data0=(55.75, 37.5)", "долгота не число: \" 37.5\"", &keep},
+        {"Data0=(5x,37.5)", "широта не число: \"5x\"", &keep},
+        {"Data0=(95,37.5)", "широта 95 вне диапазона -90..90", &keep},
+        {"Data0=(55,-180.5)", "долгота -180.5 вне диапазона -180..180", &keep},
+        {"Data0=(90.000001,0)", "широта 90.000001 вне диапазона -90..90", &keep},
+        {"Data0=(55,37),(-91,0)", "широта -91 вне диапазона -90..90 (группа 2)", &keep},
+        {"Data0=(5\x1b[2J,37.5)", "широта не число: \"5\\x1b[2J\"", &keep},
+        {"Data0=(55.75,37.5)", common::kMapPointRefused, &refuse},
+    };
+    for (const auto& row : rows) {
+        std::string out;
+        EXPECT_FALSE(common::ConvertMapLine(row.line, out, *row.transform)) << row.line;
+        EXPECT_EQ(out, row.reason) << row.line;
+    }
+}
+
+}  // namespace

@@ -96,7 +96,7 @@ TEST_F(CliConvert, StreamsMifInBothPairOrders) {
 
     const CliRun refused = Run({"--format", "mif", "--mif-order=lat-lon", "-"}, "Point 120 55\n");
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_EQ(refused.err, "Ошибка в строке 1\n");
+    EXPECT_EQ(refused.err, "Ошибка в строке 1: широта 120 вне диапазона -90..90\n");
 }
 
 TEST_F(CliConvert, StreamStopsAtTheFirstBadLineWithItsReason) {

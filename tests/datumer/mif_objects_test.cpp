@@ -47,7 +47,7 @@ TEST_P(MifObjects, FindEveryPositionOfTheObject) {
     }
 }
 
-const std::string kBad = "!";
+const std::string kMissing = "!" + std::string(kMifNumbersMissing);
 const std::string kFewer = "!" + std::string(kMifFewerPoints);
 const std::string kCount = "!" + std::string(kMifCountExpected);
 const std::string kStray = "!" + std::string(kMifStrayNumbers);
@@ -139,7 +139,7 @@ const ObjectCase kObjectCases[] = {
       {"    37.7 55.7", "    [37.7 55.7]"},
       {"NONE", "="}}},
     {"MalformedPairsAreBadLines",
-     {{"Point", kBad}, {"Point 37.5", kBad}, {"Point 37.5 55.5 12", kExtra}}},
+     {{"Point", kMissing}, {"Point 37.5", kMissing}, {"Point 37.5 55.5 12", kExtra}}},
     {"FewerPointsThanTheCount",
      {{"Region 1", "="}, {"  3", "="}, {"37.1 55.1", "[37.1 55.1]"}, {"    Pen (1,2,0)", kFewer}}},
     {"KeywordInsteadOfAPoint",

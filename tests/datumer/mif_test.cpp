@@ -7,6 +7,7 @@
 #include "convert_test_folder.hpp"
 #include "datumer/files/converters.hpp"
 #include "datumer/files/formats.hpp"
+#include "datumer/files/mif_objects.hpp"
 #include "datumer/geodesy/presets.hpp"
 #include "datumer/state.hpp"
 
@@ -148,30 +149,37 @@ TEST_F(MifDatum, CrossesTheAntimeridianInBothDirections) {
 }
 
 TEST_F(MifDatum, MalformedObjectLinesFailTheFile) {
+    // The message is the window's words; the tools add the reason after ": ".
     const struct {
         const char* source;
         const char* message;
+        std::string_view reason;
     } cases[] = {
         // A text whose string stands on the keyword line has its box on the next line.
-        {"Text \"Москва\"\n    Font (\"Arial\",0,0,0)\n", "Ошибка в строке 2"},
-        {"Text\n    \"a\"\n    37.7 55.7 37.8\n", "Ошибка в строке 3"},
-        {"Text\n    \"a\"\n\n", "Ошибка в строке 3"},
-        {"Point\n", "Ошибка в строке 1"},
-        {"Point 37.5\n", "Ошибка в строке 1"},
-        {"Point 37.5 \n", "Ошибка в строке 1"},
-        {"Pline 2\n37.5 55.x\n", "Ошибка в строке 2"},
-        {"Region 1\n  1\n37.5 55.5 3\n", "Ошибка в строке 3: лишние числа в строке координат"},
+        {"Text \"Москва\"\n    Font (\"Arial\",0,0,0)\n", "Ошибка в строке 2", kMifNotNumber},
+        {"Text\n    \"a\"\n    37.7 55.7 37.8\n", "Ошибка в строке 3", kMifNumbersMissing},
+        {"Text\n    \"a\"\n\n", "Ошибка в строке 3", kMifNumbersMissing},
+        {"Point\n", "Ошибка в строке 1", kMifNumbersMissing},
+        {"Point 37.5\n", "Ошибка в строке 1", kMifNumbersMissing},
+        {"Point 37.5 \n", "Ошибка в строке 1", kMifNumbersMissing},
+        {"Pline 2\n37.5 55.x\n", "Ошибка в строке 2", "широта не число: \"55.x\""},
+        {"Pline 2\n37.5.1 55\n", "Ошибка в строке 2", "долгота не число: \"37.5.1\""},
+        {"Point 37.5 95\n", "Ошибка в строке 1", "широта 95 вне диапазона -90..90"},
+        {"Point -180.5 55\n", "Ошибка в строке 1", "долгота -180.5 вне диапазона -180..180"},
+        {"Region 1\n  1\n37.5 55.5 3\n", "Ошибка в строке 3", kMifExtraNumbers},
         // A count that promises more points than follow: the rest would stay untransformed.
-        {"Region 1\n  3\n37.1 55.1\n    Pen (1,2,0)\n",
-         "Ошибка в строке 4: в объекте меньше точек, чем указано"},
-        {"Pline 1\n37.1 55.1\n37.2 55.2\n", "Ошибка в строке 3: числа вне объекта"},
-        {"Pline Multiple 2\n37.1 55.1\n", "Ошибка в строке 2: ожидалось число точек объекта"},
-        {"Region\n", "Ошибка в строке 1: объект записан в неизвестном виде"},
+        {"Region 1\n  3\n37.1 55.1\n    Pen (1,2,0)\n", "Ошибка в строке 4", kMifFewerPoints},
+        {"Pline 1\n37.1 55.1\n37.2 55.2\n", "Ошибка в строке 3", kMifStrayNumbers},
+        {"Pline Multiple 2\n37.1 55.1\n", "Ошибка в строке 2", kMifCountExpected},
+        {"Region\n", "Ошибка в строке 1", kMifUnknownLayout},
+        // What came from the file is quoted with its control characters made visible.
+        {"Point 37.5 5\x1b[2J\n", "Ошибка в строке 1", "широта не число: \"5\\x1b[2J\""},
     };
     for (const auto& c : cases) {
         const common::ConvertResult result = Convert(c.source);
         EXPECT_EQ(result.Outcome, common::ConvertOutcome::BadLine) << c.source;
         EXPECT_EQ(result.message, c.message) << c.source;
+        EXPECT_EQ(result.LineReason, c.reason) << c.source;
         EXPECT_FALSE(std::filesystem::exists(Target())) << c.source;
     }
 }
@@ -233,7 +241,7 @@ TEST_F(MifDatum, RewritesOrRefusesTheCoordSysClause) {
             EXPECT_EQ(result.message, "") << c.coordSys;
             EXPECT_EQ(Output(), "Version 300\r\n" + c.written + "\r\nData\r\n");
         } else {
-            EXPECT_EQ(result.message,
+            EXPECT_EQ(result.message + ": " + result.LineReason,
                       "Ошибка в строке " + std::to_string(c.line) + ": " + std::string(c.reason))
                 << c.coordSys;
             EXPECT_FALSE(std::filesystem::exists(Target())) << c.coordSys;
@@ -310,7 +318,8 @@ TEST_F(MifDatum, ReadsTheHeaderAsMapInfoDoes) {
     }
     const common::ConvertResult scaled =
         Convert("Version 300\nTransform 2, 2, 0, 0\nData\nPoint 37 55\n");
-    EXPECT_EQ(scaled.message, "Ошибка в строке 2: " + std::string(kMifScaled));
+    EXPECT_EQ(scaled.message, "Ошибка в строке 2");
+    EXPECT_EQ(scaled.LineReason, kMifScaled);
 }
 
 // LF, CR LF and a lone CR end lines; a byte-order mark stays in front of the first line.

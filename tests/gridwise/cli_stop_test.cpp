@@ -32,8 +32,11 @@ class Child {
   public:
     // `stdinPath` empty: stdin closed. stdout and stderr go to files, or stdout to `stdoutFd`.
     Child(const std::vector<std::string>& args, const std::string& stdinPath,
+          const fs::path& stdoutPath, const fs::path& stderrPath, int stdoutFd = -1)
+        : Child(GRIDWISE_CLI, args, stdinPath, stdoutPath, stderrPath, stdoutFd) {}
+    Child(const char* tool, const std::vector<std::string>& args, const std::string& stdinPath,
           const fs::path& stdoutPath, const fs::path& stderrPath, int stdoutFd = -1) {
-        std::vector<std::string> all{GRIDWISE_CLI};
+        std::vector<std::string> all{tool};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& arg : all) argv.push_back(arg.data());
@@ -126,6 +129,27 @@ class CliStop : public ::testing::Test {
         return names;
     }
 
+    // Waits until the temporary target of `name` holds bytes but not half of the source's
+    // `sourceBytes`, and leaves the tool stopped (SIGSTOP) there, so that a signal finds it
+    // mid-file; false when it never was.
+    bool HoldMidFile(Child& run, const std::string& name, std::size_t sourceBytes) const {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (run.Running() && std::chrono::steady_clock::now() < until) {
+            const std::optional<fs::path> temporary = TemporaryOf(name);
+            std::error_code error;
+            if (temporary && fs::file_size(*temporary, error) > 0 && !error) {
+                ::kill(run.Pid(), SIGSTOP);
+                int stopped = 0;
+                ::waitpid(run.Pid(), &stopped, WUNTRACED);  // until it really stands still
+                const std::uintmax_t size = fs::file_size(*temporary, error);
+                if (!error && size < sourceBytes / 2) return true;
+                ::kill(run.Pid(), SIGCONT);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     // The temporary file of `name` in RECALC, when it is there.
     std::optional<fs::path> TemporaryOf(const std::string& name) const {
         for (const std::string& entry : RecalcNames())
@@ -172,24 +196,8 @@ TEST_F(CliStop, ASignalInTheMiddleOfAFileLeavesOnlyCompleteTargets) {
         fs::remove_all(folder / "RECALC");
         Child run({"convert", "--format", "txt", first.string(), second.string()}, "/dev/null",
                   Out(), Err());
-        // Mid-file: the second target's temporary file holds bytes but not half of them. The
-        // tool is held still while that is checked, so the signal finds it there.
-        bool midFile = false;
-        const auto until = std::chrono::steady_clock::now() + kPatience;
-        while (!midFile && run.Running() && std::chrono::steady_clock::now() < until) {
-            const std::optional<fs::path> temporary = TemporaryOf("2.txt");
-            std::error_code error;
-            if (temporary && fs::file_size(*temporary, error) > 0 && !error) {
-                ::kill(run.Pid(), SIGSTOP);
-                int stopped = 0;
-                ::waitpid(run.Pid(), &stopped, WUNTRACED);  // until it really stands still
-                const std::uintmax_t size = fs::file_size(*temporary, error);
-                midFile = !error && size < large.size() / 2;
-                if (!midFile) ::kill(run.Pid(), SIGCONT);
-            }
-            if (!midFile) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(midFile) << "the run was not caught in the middle of the large file";
+        ASSERT_TRUE(HoldMidFile(run, "2.txt", large.size()))
+            << "the run was not caught in the middle of the large file";
         ::kill(run.Pid(), c.signal);
         ::kill(run.Pid(), SIGCONT);
         EXPECT_EQ(run.Wait(), c.exitCode) << c.reason;
@@ -219,6 +227,68 @@ TEST_F(CliStop, ASignalInTheMiddleOfAFileLeavesOnlyCompleteTargets) {
     EXPECT_FALSE(fs::exists(folder / "RECALC"));
 }
 
+// Map lines of the two map formats, about 20 bytes each.
+std::string PolishMapLines(int count) {
+    std::string lines = "[POLYGON]\n";
+    for (int i = 0; i < count; ++i)
+        lines.append("Data0=(55.").append(std::to_string(100000 + i % 900000)).append(",37.5)\n");
+    return lines;
+}
+std::string MifLines(int count) {
+    std::string lines =
+        "Version 300\nCoordSys Earth Projection 1, 1001\nColumns 1\n  ID Integer\nData\n";
+    for (int i = 0; i < count; ++i)
+        lines.append("Point 37.5 55.").append(std::to_string(100000 + i % 900000)).append("\n");
+    return lines;
+}
+
+TEST_F(CliStop, EverySignalThatEndsAProcessStopsEveryFormatMidFile) {
+    const struct {
+        const char* tool;
+        const char* format;
+        std::string content;
+    } formats[] = {
+        {GRIDWISE_CLI, "txt", PointLines(800'000)},
+        {DATUMER_CLI, "mp", PolishMapLines(1'000'000)},
+        {DATUMER_CLI, "mif", MifLines(1'000'000)},
+    };
+    const struct {
+        int signal;
+        const char* reason;
+    } signals[] = {{SIGHUP, "Hangup"},
+                   {SIGQUIT, "Quit"},
+                   {SIGINT, "Interrupt"},
+                   {SIGTERM, "Terminated"},
+                   {SIGPIPE, "Broken pipe"},
+                   {SIGUSR1, "User defined signal 1"},
+                   {SIGUSR2, "User defined signal 2"},
+                   {SIGALRM, "Alarm clock"},
+                   {SIGXCPU, "CPU time limit exceeded"},
+                   {SIGRTMIN, "Real-time signal 0"}};
+    for (const auto& f : formats) {
+        const fs::path source = folder / (std::string("big.") + f.format);
+        WriteBytes(source, f.content);
+        for (const auto& s : signals) {
+            const std::string row = std::string(f.format) + " " + s.reason;
+            fs::remove_all(folder / "RECALC");
+            Child run(f.tool, {"convert", "--format", f.format, source.string()}, "/dev/null",
+                      Out(), Err());
+            ASSERT_TRUE(HoldMidFile(run, source.filename().string(), f.content.size())) << row;
+            ::kill(run.Pid(), s.signal);
+            ::kill(run.Pid(), SIGCONT);
+            EXPECT_EQ(run.Wait(), 128 + s.signal) << row;
+            // No target, no temporary file, and the RECALC the run made is gone with them.
+            EXPECT_FALSE(fs::exists(folder / "RECALC")) << row;
+            EXPECT_EQ(ReadBytes(source), f.content) << row;
+            const std::string err = ReadBytes(Err());
+            EXPECT_NE(err.find(std::string("Файл не создан. (") + source.string() + ": " +
+                               s.reason + ")"),
+                      std::string::npos)
+                << row << ": " << err;
+        }
+    }
+}
+
 TEST_F(CliStop, AClosedPipeStopsAStreamWith141) {
     WriteBytes(folder / "in.txt", PointLines(1'000'000));
     int pipeEnds[2];
@@ -231,7 +301,8 @@ TEST_F(CliStop, AClosedPipeStopsAStreamWith141) {
     EXPECT_GT(::read(pipeEnds[0], buffer, sizeof buffer), 0);
     ::close(pipeEnds[0]);
     EXPECT_EQ(run.Wait(), 141);
-    EXPECT_NE(ReadBytes(Err()).find("Пересчёт остановлен."), std::string::npos) << ReadBytes(Err());
+    // The reader wants no more: nothing is said, as `| head` expects.
+    EXPECT_EQ(ReadBytes(Err()), "");
 }
 
 TEST_F(CliStop, ASignalEndsAStreamThatWaitsForInputOrForItsReader) {

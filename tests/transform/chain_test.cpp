@@ -1,6 +1,7 @@
 // The chain's own rules: the system texts of the command line and the chaining of line steps.
 
 #include "transform/chain.hpp"
+#include "transform/utm_zones.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,47 @@ TEST(ParseSystemAndForm, DatumFormAndZone) {
         EXPECT_EQ(parsed->form, row.form);
         EXPECT_EQ(parsed->zone, row.zone);
     }
+}
+
+TEST(ParseSystemAndForm, UtmHemisphere) {
+    const struct {
+        std::string_view text;
+        bool valid;
+        int zone;
+        bool south;
+    } rows[] = {
+        {"wgs84/utm", true, 0, false},       {"wgs84/utm:S", true, 0, true},
+        {"wgs84/utm:N", true, 0, false},     {"wgs84/utm:34S", true, 34, true},
+        {"wgs84/utm:34N", true, 34, false},  {"wgs84/utm:60S", true, 60, true},
+        {"wgs84/utm:0S", false, 0, false},   {"wgs84/utm:61N", false, 0, false},
+        {"wgs84/utm:34s", false, 0, false},  {"wgs84/utm:S34", false, 0, false},
+        {"wgs84/utm:34SS", false, 0, false}, {"sk42/gk:7S", false, 0, false},
+        {"sk42/gk:S", false, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::optional<SystemAndForm> parsed = ParseSystemAndForm(row.text);
+        ASSERT_EQ(parsed.has_value(), row.valid);
+        if (!parsed) continue;
+        EXPECT_EQ(parsed->form, Form::Utm);
+        EXPECT_EQ(parsed->zone, row.zone);
+        EXPECT_EQ(parsed->south, row.south);
+    }
+}
+
+TEST(UtmZone, ExceptionsOfNorwayAndSvalbardOnly) {
+    // Band limits of the exceptions and the zones around them.
+    const struct {
+        double B, L;
+        int zone;
+    } rows[] = {
+        {0, -180, 1},       {0, 179.999, 60}, {0, 180, 60}, {55.99, 3.5, 31}, {56, 3, 32},
+        {63.99, 11.99, 32}, {64, 3.5, 31},    {56, 12, 33}, {71.99, 20, 34},  {72, 8.99, 31},
+        {72, 9, 33},        {84, 20.99, 33},  {84, 21, 35}, {80, 32.99, 35},  {80, 33, 37},
+        {80, 41.99, 37},    {80, 42, 38},     {-60, 5, 31}, {-75, 15, 33},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(UtmZone(row.B, row.L), row.zone) << row.B << " " << row.L;
 }
 
 TEST(ChainLines, EachStepReadsThePreviousOutputAndAnyStepRefuses) {

@@ -57,7 +57,8 @@ TEST(Arguments, HelpOfEveryCommandTellsWhereResultsGoTheExitCodesAndAnExample) {
         std::vector<std::string> parts;
     };
     const std::vector<std::string> files = {"RECALC",          "stdout",   "stderr",
-                                            "Коды завершения", "Примеры:", "130, 143, 141"};
+                                            "Коды завершения", "Примеры:", "129 SIGHUP",
+                                            "131 SIGQUIT",     "141"};
     const std::vector<std::string> point = {"stdout", "stderr", "Коды завершения", "Примеры:"};
     const Row rows[] = {
         {GRIDWISE_CLI, "convert", files},   {DATUMER_CLI, "convert", files},

@@ -266,6 +266,104 @@ TEST_F(Transform, AgreesWithCs2csForSk42Zone7ToWgs84WithinAMillimetre) {
     }
 }
 
+TEST_F(Transform, UtmInBothHemispheresAndTheExceptionZonesAgreesWithCs2cs) {
+    // The zone each point belongs to by UTM's definition: six-degree zones from 180° W, 32V
+    // widened to 3°..12° E between 56° and 64° N, and 31X, 33X, 35X, 37X on Svalbard (72°..84° N).
+    const struct {
+        double B, L;
+        int zone;
+    } rows[] = {
+        {-33.5, 18.4, 34},  {-79.5, -70.1, 19}, {-0.5, 37.2, 37},  {-45.0, 170.9, 59},
+        {-12.0, -179.5, 1}, {-54.8, -68.3, 19}, {0.5, 37.2, 37},   {33.0, -117.9, 11},
+        {55.75, 37.62, 37}, {69.3, 88.2, 45},   {43.1, 131.9, 52}, {60.0, 5.0, 32},
+        {63.9, 3.1, 32},    {56.0, 2.9, 31},    {64.1, 5.0, 31},   {55.9, 5.0, 31},
+        {59.9, 11.9, 32},   {78.2, 15.6, 33},   {78.0, 8.9, 31},   {79.0, 9.1, 33},
+        {80.0, 20.9, 33},   {77.0, 21.1, 35},   {78.5, 32.9, 35},  {79.5, 33.1, 37},
+        {80.0, 41.9, 37},   {80.0, 42.1, 38},   {71.9, 10.0, 32},  {83.9, 1.0, 31},
+        {83.9, 179.99, 60},
+    };
+    std::string north, south;
+    for (const auto& row : rows) {
+        std::ostringstream line;
+        line.precision(10);
+        line << "p," << row.B << ',' << row.L << ",0\r\n";
+        (row.B < 0 ? south : north) += line.str();
+    }
+    const ShellRun n = Tool(kGridwise,
+                            "transform --series 4 --plane-decimals 4 --from wgs84 "
+                            "--to wgs84/utm -",
+                            north);
+    const ShellRun s = Tool(kGridwise,
+                            "transform --series 4 --plane-decimals 4 --from wgs84 "
+                            "--to wgs84/utm:S -",
+                            south);
+    ASSERT_EQ(n.exitCode, 0) << n.err;
+    ASSERT_EQ(s.exitCode, 0) << s.err;
+    const auto northLines = Lines(n.out), southLines = Lines(s.out);
+    std::size_t nextNorth = 0, nextSouth = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.B) + " " + std::to_string(row.L));
+        const bool isSouth = row.B < 0;
+        const auto& lines = isSouth ? southLines : northLines;
+        std::size_t& next = isSouth ? nextSouth : nextNorth;
+        ASSERT_LT(next, lines.size());
+        const auto f = Fields(lines[next++]);
+        ASSERT_EQ(f.size(), 4u);
+        const ShellRun proj =
+            Shell("cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=" +
+                      std::to_string(row.zone) + (isSouth ? " +south" : "") + " +datum=WGS84",
+                  std::to_string(row.L) + " " + std::to_string(row.B) + "\n");
+        ASSERT_EQ(proj.exitCode, 0) << "cs2cs (PROJ) is needed by this test: " << proj.err;
+        std::istringstream p(proj.out);
+        double easting = 0, northing = 0;
+        p >> easting >> northing;
+        EXPECT_NEAR(std::stod(f[1]), northing, 0.001);
+        EXPECT_NEAR(std::stod(f[2]), row.zone * 1e6 + easting, 0.001);
+    }
+    // Read back into the hemisphere they came from.
+    const ShellRun backNorth =
+        Tool(kGridwise, "transform --series 4 --from wgs84/utm --to wgs84 -", n.out);
+    const ShellRun backSouth =
+        Tool(kGridwise, "transform --series 4 --from wgs84/utm:S --to wgs84 -", s.out);
+    ASSERT_EQ(backNorth.exitCode, 0) << backNorth.err;
+    ASSERT_EQ(backSouth.exitCode, 0) << backSouth.err;
+    const auto given = Lines(north + south);
+    const auto back = Lines(backNorth.out + backSouth.out);
+    ASSERT_EQ(back.size(), given.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const auto want = Fields(given[i]), got = Fields(back[i]);
+        EXPECT_NEAR(std::stod(got[1]), std::stod(want[1]), 1e-8) << given[i];
+        EXPECT_NEAR(std::stod(got[2]), std::stod(want[2]), 1e-8) << given[i];
+    }
+}
+
+TEST_F(Transform, UtmZoneAndHemisphereForcedOrRefused) {
+    const struct {
+        std::string args;
+        int exitCode;
+        std::string out;  // part of stdout or stderr
+    } rows[] = {
+        // The standard northing of zone 34S; forced zone without the number in y.
+        {"--from wgs84 --to wgs84/utm:S --point -33.5 18.4", 0, "6290254.775,34258465.382,0.000"},
+        {"--from wgs84 --to wgs84/utm:34S --point -33.5 18.4", 0, "6290254.775,258465.382,0.000"},
+        {"--from wgs84 --to wgs84/utm:33S --point -33.5 18.4", 0, "6288104.114,815883.256"},
+        {"--from wgs84 --to wgs84/utm:31 --point 60 5", 0, "6653097.435,611544.042"},
+        {"--from wgs84 --to wgs84/utm:31N --point 60 5", 0, "6653097.435,611544.042"},
+        {"--from wgs84/utm:34S --to wgs84 --point 6290254.775 258465.382", 0, "-33.50000"},
+        {"--from wgs84/utm:S --to wgs84 --point 6290254.775 34258465.382", 0, "-33.50000"},
+        // A point of the other hemisphere is no silent negative or oversized northing.
+        {"--from wgs84 --to wgs84/utm --point -33.5 18.4", 2, "точка южнее экватора"},
+        {"--from wgs84 --to wgs84/utm:S --point 33.5 18.4", 2, "точка севернее экватора"},
+        {"--from wgs84 --to wgs84/utm:34 --point -33.5 18.4", 2, "utm:S"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const ShellRun run = Tool(kGridwise, "transform " + row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_NE((run.out + run.err).find(row.out), std::string::npos) << run.out << run.err;
+    }
+}
+
 TEST_F(Transform, FilesGoToRecalcWithTheLogAndBadLinesStopAFile) {
     WriteBytes(folder / "a.txt", "1,6099167.2394,7372018.4912,150.0,code\r\n");
     WriteBytes(folder / "b.txt",
@@ -313,7 +411,7 @@ TEST_F(Transform, OnePointAsArgumentsIsTheLineOfAList) {
     }
     const std::vector<std::pair<std::string, std::string>> refusals = {
         {"--point 55", "Нужны два или три значения: B L [H]"},
-        {"--point 95 37", "Ошибка расчёта: широта 95 вне диапазона -90..90"},
+        {"--point 95 37", "Недопустимая точка: широта 95 вне диапазона -90..90"},
         {"--point 55:61 37", "Недопустимое значение: \"55:61\""},
         {"--point 55 37 high", "Недопустимое значение: \"high\""},
     };

@@ -15,6 +15,7 @@
 #include "common/cli_convert.hpp"
 #include "common/cli_point_lists.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "datumer/files/formats.hpp"
 
@@ -81,7 +82,7 @@ std::string ReadFormat(ConvertOptions& options) {
     for (const auto& [name, value] : options.Arguments.Values) {
         if (name != "--format") continue;
         options.Format = FindDatumerFormat(value);
-        if (options.Format == nullptr) return "Неизвестный формат: " + value;
+        if (options.Format == nullptr) return "Неизвестный формат: " + common::VisibleText(value);
     }
     if (options.Format == nullptr) return "Не указан формат (--format)";
     return {};
@@ -123,7 +124,7 @@ std::string ApplyOptions(const ConvertOptions& options, DatumerState& state,
             return "Параметр " + name + " не относится к формату " + formatName;
         }
         if (!ReadChoice(name, value, state, choices)) {
-            return "Недопустимое значение параметра " + name + ": " + value;
+            return "Недопустимое значение параметра " + name + ": " + common::VisibleText(value);
         }
     }
     if (options.Arguments.HasFlag(kKeepLabelFlag) && !options.Format->DatumLabel) {

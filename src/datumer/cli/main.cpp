@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/cli_convert.hpp"
 #include "common/cli_tool.hpp"
 #include "common/project_version.hpp"
 #include "datumer/cli/convert_command.hpp"
@@ -37,7 +38,7 @@ void WriteHelp(std::ostream& out) {
         out << datumer::PresetListText(state, i) << '\n';
     }
     out << "\nКоды завершения: 0 успех, 1 ошибка пересчёта, 2 неверный вызов или значения,\n"
-           "130, 143, 141 пересчёт остановлен сигналом SIGINT, SIGTERM, SIGPIPE.\n";
+        << common::kStopSignalsHelp;
 }
 
 constexpr common::ToolCommand kCommands[] = {

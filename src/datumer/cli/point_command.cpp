@@ -7,7 +7,9 @@
 
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
+#include "common/line_reasons.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "datumer/rules/point_rules.hpp"
 
@@ -107,7 +109,7 @@ int RunPointCommand(std::span<const std::string> args, std::ostream& out, std::o
         } else if (!optionsEnded && arg == kJsonFlag) {
             json = true;
         } else if (!optionsEnded && arg.starts_with("-") && !common::LooksLikeNegativeNumber(arg)) {
-            err << "Неизвестный флаг: " << arg << '\n';
+            err << "Неизвестный флаг: " << common::VisibleText(arg) << '\n';
             return 2;
         } else {
             values.push_back(arg);
@@ -120,14 +122,14 @@ int RunPointCommand(std::span<const std::string> args, std::ostream& out, std::o
     const auto b = common::ParseAngleArgument(values[0], 'N', 'S');
     const auto l = common::ParseAngleArgument(values[1], 'E', 'W');
     if (!b || !l) {
-        err << "Некорректная " << (b ? "долгота" : "широта") << ": " << (b ? values[1] : values[0])
-            << '\n';
+        err << "Некорректная " << (b ? "долгота" : "широта") << ": "
+            << common::VisibleText(b ? values[1] : values[0]) << '\n';
         return 2;
     }
     bool heightOk = true;
     const double height = common::ParseSignedReal(values[2], heightOk);
     if (!heightOk) {
-        err << "Некорректная высота: " << values[2] << '\n';
+        err << "Некорректная высота: " << common::VisibleText(values[2]) << '\n';
         return 2;
     }
     // Decimal degrees enter as whole-degree parts with zero minutes and seconds, which forms the
@@ -136,6 +138,16 @@ int RunPointCommand(std::span<const std::string> args, std::ostream& out, std::o
     p.B1Deg = b->Deg, p.B1Min = b->Min, p.B1Sec = b->Sec;
     p.L1Deg = l->Deg, p.L1Min = l->Min, p.L1Sec = l->Sec;
     p.H1 = height;
+    // The screen's texts ("0..90") are for its unsigned fields; the tool takes signed angles.
+    const auto signedAngle = [](const common::AngleArgument& a) {
+        const double value = a.Deg + a.Min / 60.0 + a.Sec / 3600.0;
+        return a.Negative ? -value : value;
+    };
+    if (const std::string range = common::GeoRangeReason(signedAngle(*b), signedAngle(*l));
+        !range.empty()) {
+        err << range << '\n';
+        return 2;
+    }
     if (const auto message =
             ComputePoint(state, AngleFormat::DegMinSec, b->Negative, l->Negative)) {
         err << *message << '\n';

@@ -6,6 +6,7 @@
 
 #include "common/cli_args.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/rules/point_rules.hpp"
 #include "datumer/rules/setup_rules.hpp"
 
@@ -64,7 +65,7 @@ PresetFlagsResult ParsePresetFlags(std::span<const std::string> args, DatumerSta
         if (!number) {
             return {false,
                     "Номер варианта преобразования должен быть от 1 до " +
-                        std::to_string(kPresetCount) + ": " + flag.value,
+                        std::to_string(kPresetCount) + ": " + common::VisibleText(flag.value),
                     {}};
         }
         preset = *number;
@@ -80,7 +81,9 @@ PresetFlagsResult ParsePresetFlags(std::span<const std::string> args, DatumerSta
                 {}};
         }
         if (EditUserPresetField(state, field, flag.value) != FieldEdit::Accepted) {
-            return {false, "Некорректное число для " + flag.name + ": " + flag.value, {}};
+            return {false,
+                    "Некорректное число для " + flag.name + ": " + common::VisibleText(flag.value),
+                    {}};
         }
     }
     if (const auto message = ValidatePreset(state)) return {false, std::string(*message), {}};

@@ -1,6 +1,7 @@
 #include "datumer/cli/presets_command.hpp"
 
 #include "common/cli_convert.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/geodesy/proj_pipeline.hpp"
 #include "datumer/rules/setup_rules.hpp"
 
@@ -43,7 +44,8 @@ int RunPresetsCommand(std::span<const std::string> args, std::ostream& out, std:
         return 0;
     }
     if (!args.empty()) {
-        err << "Команда presets не принимает аргументов: " << args.front() << '\n';
+        err << "Команда presets не принимает аргументов: " << common::VisibleText(args.front())
+            << '\n';
         return 2;
     }
     out << RotationConventionText() << '\n';

@@ -3,6 +3,7 @@
 
 #include "datumer/files/converters.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/files/datum_labels.hpp"
 #include "datumer/geodesy/presets.hpp"
 
@@ -15,10 +16,6 @@ void MapNotes::Warn(std::string warning) {
 }
 
 void AddNotes(common::ConvertResult& result, const MapNotes& notes) {
-    if (result.Outcome == common::ConvertOutcome::BadLine && !result.LineReason.empty()) {
-        result.message += ": ";
-        result.message += result.LineReason;
-    }
     if (result.Outcome == common::ConvertOutcome::Created) result.Warnings = notes.Warnings;
 }
 
@@ -31,7 +28,7 @@ common::ConvertResult ConvertMapLines(const common::ConvertJob& job, const FileL
 
 std::string SourceLabelWarning(std::string_view label, std::span<const std::string_view> systems,
                                std::string_view sourceSystem) {
-    std::string warning = "Датум заголовка \"" + std::string(label) + "\" ";
+    std::string warning = "Датум заголовка \"" + common::VisibleText(label) + "\" ";
     if (systems.empty()) {
         warning += "не распознан как исходная система пересчёта";
     } else {
@@ -49,7 +46,7 @@ std::string SourceLabelWarning(std::string_view label, std::span<const std::stri
 std::string KeptLabelWarning(std::string_view label, std::string_view targetSystem,
                              std::string_view format) {
     return "Для целевой системы (" + std::string(targetSystem) + ") нет метки датума формата " +
-           std::string(format) + ": метка заголовка \"" + std::string(label) +
+           std::string(format) + ": метка заголовка \"" + common::VisibleText(label) +
            "\" оставлена и не соответствует координатам.";
 }
 

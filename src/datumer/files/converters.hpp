@@ -48,8 +48,8 @@ struct MifOptions {
     DatumLabelOptions Label;
 };
 
-// Reasons, beyond a malformed line, for which a converter refuses a file. The message of the
-// file is then "Ошибка в строке N: " followed by the reason.
+// Reasons, beyond a malformed line, for which a converter refuses a file. The tools show the
+// message of the file as "Ошибка в строке N: " followed by the reason.
 inline constexpr std::string_view kMifNotGeographic =
     "координаты MIF-файла не географические (CoordSys)";
 inline constexpr std::string_view kMifScaled = "координаты MIF-файла масштабированы (Transform)";
@@ -103,8 +103,8 @@ FileLines MifDatumLines(const DatumParams& params, const MifOptions& options,
 common::ConvertResult ConvertMifDatum(const common::ConvertJob& job, const DatumParams& params,
                                       const MifOptions& options);
 
-// Adds the reason of a refused file to the message of its bad line (the window's log shows it
-// too), and the warnings to a created file's result.
+// Adds the warnings to a created file's result. (The reason of a bad line stays in LineReason:
+// the tools show it, the window's log keeps "Ошибка в строке N" alone.)
 void AddNotes(common::ConvertResult& result, const MapNotes& notes);
 // The shared line loop over a map file with line functions that leave their notes.
 common::ConvertResult ConvertMapLines(const common::ConvertJob& job, const FileLines& lines,

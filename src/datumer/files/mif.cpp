@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/line_reasons.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "datumer/files/converters.hpp"
 #include "datumer/files/datum_labels.hpp"
 #include "datumer/files/mif_objects.hpp"
@@ -312,21 +314,33 @@ class MifLines {
         return true;
     }
 
-    bool AppendPair(std::string_view firstText, std::string_view secondText,
-                    std::string& out) const {
+    bool AppendPair(std::string_view firstText, std::string_view secondText, std::string& out) {
+        const bool latitudeFirst = options_.Order == MifPairOrder::LatLon;
+        const std::string_view firstName =
+            latitudeFirst ? common::kLatitudeName : common::kLongitudeName;
+        const std::string_view secondName =
+            latitudeFirst ? common::kLongitudeName : common::kLatitudeName;
         double first = 0.0;
         double second = 0.0;
-        if (!ReadMifNumber(firstText, first) || !ReadMifNumber(secondText, second)) return false;
-        const bool latitudeFirst = options_.Order == MifPairOrder::LatLon;
+        if (!ReadMifNumber(firstText, first)) return NotNumber(firstName, firstText);
+        if (!ReadMifNumber(secondText, second)) return NotNumber(secondName, secondText);
         const double latitude = latitudeFirst ? first : second;
         const double longitude = latitudeFirst ? second : first;
-        if (!(std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0)) return false;
+        refusal_ = common::GeoRangeReason(latitude, longitude);
+        if (!refusal_.empty()) return false;
 
         const GeodeticPoint target = transform_({latitude, longitude, 0.0});
         common::AppendFileNumber(out, latitudeFirst ? target.B : target.L, kMifDecimals);
         out += ' ';
         common::AppendFileNumber(out, latitudeFirst ? target.L : target.B, kMifDecimals);
         return true;
+    }
+
+    bool NotNumber(std::string_view name, std::string_view text) {
+        refusal_ = std::string(name) + " не число: \"";
+        common::AppendVisibleText(text.substr(0, 40), refusal_);
+        refusal_ += '"';
+        return false;
     }
 
     FileDatumTransform transform_;

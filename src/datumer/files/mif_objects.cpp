@@ -96,7 +96,7 @@ Keyword KeywordOf(std::string_view word) {
     return Keyword::None;
 }
 
-MifLine Bad(std::string_view reason = {}) {
+MifLine Bad(std::string_view reason) {
     MifLine line;
     line.kind = MifLine::Kind::Bad;
     line.reason = reason;
@@ -112,8 +112,8 @@ MifLine TakePairs(Tokens& tokens, const Token& first, std::size_t count, bool ke
     result.keepTail = keepTail;
     Token token = first;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0 && !tokens.Next(token)) return Bad();
-        if (!LooksLikeNumber(token.text)) return Bad();
+        if (i > 0 && !tokens.Next(token)) return Bad(kMifNumbersMissing);
+        if (!LooksLikeNumber(token.text)) return Bad(kMifNotNumber);
         result.numbers[i] = token.text;
         result.tailBegin = token.end;
     }
@@ -126,7 +126,7 @@ MifLine TakePairs(Tokens& tokens, const Token& first, std::size_t count, bool ke
 // The numbers right after the keyword token of an object line.
 MifLine PairsAfterKeyword(Tokens& tokens, std::size_t count, bool keepTail) {
     Token first;
-    if (!tokens.Next(first)) return Bad();
+    if (!tokens.Next(first)) return Bad(kMifNumbersMissing);
     return TakePairs(tokens, first, count, keepTail);
 }
 
@@ -150,7 +150,7 @@ MifLine MifObjectReader::Next(std::string_view line) {
             expect_ = Expect::Keyword;
             Tokens tokens(line);
             Token first;
-            if (!tokens.Next(first)) return Bad();
+            if (!tokens.Next(first)) return Bad(kMifNumbersMissing);
             return TakePairs(tokens, first, 4, false);
         }
         case Expect::ArcAngles:

@@ -27,6 +27,8 @@ inline constexpr std::string_view kMifCountExpected = "ожидалось чис
 inline constexpr std::string_view kMifStrayNumbers = "числа вне объекта";
 inline constexpr std::string_view kMifExtraNumbers = "лишние числа в строке координат";
 inline constexpr std::string_view kMifUnknownLayout = "объект записан в неизвестном виде";
+inline constexpr std::string_view kMifNumbersMissing = "в строке меньше чисел, чем нужно объекту";
+inline constexpr std::string_view kMifNotNumber = "на месте координаты не число";
 
 // How one line of the data section is written.
 struct MifLine {
@@ -41,7 +43,7 @@ struct MifLine {
     std::size_t numberCount = 0;
     bool keepTail = false;      // the bytes after the last number are kept (an arc's angles)...
     std::size_t tailBegin = 0;  // ...from here; otherwise they are dropped
-    std::string_view reason;    // of a Bad line; empty when the line is merely malformed
+    std::string_view reason;    // of a Bad line
 };
 
 // Reads the data section line by line; one reader per file.

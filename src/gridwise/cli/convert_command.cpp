@@ -15,6 +15,7 @@
 #include "common/cli_convert.hpp"
 #include "common/cli_point_lists.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/files/formats.hpp"
 #include "gridwise/rules/option_rules.hpp"
@@ -97,7 +98,7 @@ std::string ReadFormat(ConvertOptions& options) {
     for (const auto& [name, value] : options.arguments.Values) {
         if (name != "--format") continue;
         options.format = FindGridwiseFormat(value);
-        if (options.format == nullptr) return "Неизвестный формат: " + value;
+        if (options.format == nullptr) return "Неизвестный формат: " + common::VisibleText(value);
     }
     if (options.format == nullptr) return "Не указан формат (--format)";
     return {};
@@ -203,7 +204,7 @@ std::string ApplyOptions(const ConvertOptions& options, GridwiseState& state) {
         if ((FindValueOption(name)->dialogs & Bit(dialog)) == 0)
             return "Параметр " + name + " не относится к формату " + formatName;
         if (!ReadChoice(name, value, choices))
-            return "Недопустимое значение параметра " + name + ": " + value;
+            return "Недопустимое значение параметра " + name + ": " + common::VisibleText(value);
         zoneByHand = zoneByHand || name == "--sk42-zone";
     }
     for (const std::string_view flag : common::kPointListFlags)

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "common/cli_convert.hpp"
 #include "common/cli_tool.hpp"
 #include "common/project_version.hpp"
 #include "gridwise/cli/convert_command.hpp"
@@ -29,7 +30,7 @@ void WriteHelp(std::ostream& out) {
         << "Флаги настроек (как на экране настроек):\n"
         << gridwise::cli::SettingsFlagsHelp()
         << "\nКоды завершения: 0 успех, 1 ошибка расчёта, 2 неверный вызов или значения,\n"
-           "130, 143, 141 пересчёт остановлен сигналом SIGINT, SIGTERM, SIGPIPE.\n";
+        << common::kStopSignalsHelp;
 }
 
 constexpr common::ToolCommand kCommands[] = {

@@ -6,7 +6,9 @@
 
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
+#include "common/line_reasons.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/rules/point_rules.hpp"
 #include "gridwise/state.hpp"
@@ -110,7 +112,8 @@ bool SplitArguments(const std::vector<std::string>& rest, PointArguments& result
             result.help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-' &&
                    !common::LooksLikeNegativeNumber(arg)) {
-            err << "Неизвестный флаг: " << arg << " (см. gridwise-cli point --help)\n";
+            err << "Неизвестный флаг: " << common::VisibleText(arg)
+                << " (см. gridwise-cli point --help)\n";
             return false;
         } else {
             result.values.push_back(arg);
@@ -139,7 +142,10 @@ int ComputeToPlanePoint(const GridwiseState& state, const PointArguments& a, std
             << a.values[!b ? 0 : 1] << "\"\n";
         return 2;
     }
-    const std::string message = GeoRangeMessage(b->angle, l->angle);
+    // The screen's texts ("от 0 до 90") are for its unsigned fields; the tool takes signed angles.
+    std::string message = common::GeoRangeReason(b->negative ? -b->angle.Value : b->angle.Value,
+                                                 l->negative ? -l->angle.Value : l->angle.Value);
+    if (message.empty()) message = GeoRangeMessage(b->angle, l->angle);
     if (!message.empty()) {
         err << message << '\n';
         return 2;

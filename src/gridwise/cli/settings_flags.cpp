@@ -6,6 +6,7 @@
 
 #include "common/cli_args.hpp"
 #include "common/text.hpp"
+#include "common/visible_text.hpp"
 #include "gridwise/rules/setup_rules.hpp"
 
 namespace gridwise::cli {
@@ -41,7 +42,8 @@ constexpr std::array<ValueFlag, 11> kValueFlags = {{
 constexpr std::array<std::string_view, 5> kSystemNames = {"sk42", "wgs84", "pz90", "sk63", "user"};
 
 std::string BadValue(std::string_view flag, std::string_view value) {
-    return "Недопустимое значение " + std::string(flag) + ": \"" + std::string(value) + "\"";
+    return "Недопустимое значение " + std::string(flag) + ": \"" + common::VisibleText(value) +
+           "\"";
 }
 
 std::string Refused(std::string_view flag, const GridwiseState& state, std::string_view why) {
@@ -190,7 +192,11 @@ SettingsFlagsResult ParseSettingsFlags(std::span<const std::string> args, Gridwi
 
 std::string_view SettingsFlagsHelp() {
     return "  --direction to-plane|to-geo    B,L => x,y (по умолчанию) или x,y => B,L\n"
-           "  --projection gk|utm            Гаусса-Крюгера (по умолчанию) или UTM\n"
+           "  --projection gk|utm            Гаусса-Крюгера (по умолчанию) или UTM; как на "
+           "экране,\n"
+           "                                 ложное смещение на север 0 и в южном полушарии\n"
+           "                                 (x < 0); UTM приёмников (10000000 м на юге):\n"
+           "                                 gridwise-cli transform --to wgs84/utm:S\n"
            "  --system sk42|wgs84|pz90|sk63|user\n"
            "                                 система координат (по умолчанию sk42)\n"
            "  --series 3|4                   3-членный (по умолчанию) или 4-членный ряд\n"

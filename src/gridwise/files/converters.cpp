@@ -43,10 +43,7 @@ bool ReadFailure(std::string_view line, bool plane, std::string& out) {
 }
 
 bool GeoRangeFailure(double B, double L, std::string& out) {
-    if (!(std::fabs(B) <= 90.0))
-        common::AppendRangeReason(out, common::kLatitudeName, B, "-90..90");
-    else
-        common::AppendRangeReason(out, common::kLongitudeName, L, "-180..180");
+    out += common::GeoRangeReason(B, L);
     return false;
 }
 
