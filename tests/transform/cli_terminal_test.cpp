@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/test_folder.hpp"
+#include "../common/shell_run.hpp"
 
 namespace {
 
