@@ -20,6 +20,9 @@ void AppendPointLineReason(std::string_view line, std::string_view firstName,
 void AppendRangeReason(std::string& out, std::string_view name, double value,
                        std::string_view range);
 
+// A number as short as it is exact, to 12 significant digits ("1250000", "-5712900.566").
+std::string ShortNumber(double value);
+
 // "low..high" with the numbers as short as they are exact, e.g. "0..1000000".
 std::string RangeText(double low, double high);
 
