@@ -188,24 +188,14 @@ Reading Read(const std::vector<std::string>& lines, ListSeparator separator,
 constexpr std::array<ListSeparator, 3> kMarkedSeparators = {
     ListSeparator::Tab, ListSeparator::Semicolon, ListSeparator::Comma};
 
-std::string_view SeparatorWord(ListSeparator separator) {
-    switch (separator) {
-        case ListSeparator::Tab:
-            return "табуляция";
-        case ListSeparator::Semicolon:
-            return "\";\"";
-        case ListSeparator::Comma:
-            return "\",\"";
-        case ListSeparator::Blanks:
-            break;
-    }
-    return "пробелы";
+std::string SeparatorWord(ListSeparator separator) {
+    if (separator == ListSeparator::Tab) return "табуляция";
+    if (separator == ListSeparator::Blanks) return "пробелы";
+    return std::string("\"") + SeparatorChar(separator) + "\"";
 }
 
 bool Contains(const std::vector<std::string>& lines, ListSeparator separator) {
-    const char mark = separator == ListSeparator::Tab         ? '\t'
-                      : separator == ListSeparator::Semicolon ? ';'
-                                                              : ',';
+    const char mark = SeparatorChar(separator);
     return std::any_of(lines.begin(), lines.end(), [mark](const std::string& line) {
         return line.find(mark) != std::string::npos;
     });
@@ -232,12 +222,11 @@ DialectDetection DetectDialect(const std::vector<std::string>& lines,
         if (reading.Fits)
             fitting.push_back(std::move(reading));
         else if (firstProblem.empty())
-            firstProblem = std::string(SeparatorWord(separator)) + ": " + reading.Problem;
+            firstProblem = SeparatorWord(separator) + ": " + reading.Problem;
     }
     if (fitting.size() > 1) {
-        return Refused("подходят разделители " +
-                       std::string(SeparatorWord(fitting[0].Dialect.Separator)) + " и " +
-                       std::string(SeparatorWord(fitting[1].Dialect.Separator)) +
+        return Refused("подходят разделители " + SeparatorWord(fitting[0].Dialect.Separator) +
+                       " и " + SeparatorWord(fitting[1].Dialect.Separator) +
                        " - укажите --dialect");
     }
     if (fitting.size() == 1) return Found(fitting.front());

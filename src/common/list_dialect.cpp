@@ -36,20 +36,6 @@ constexpr std::array<SeparatorName, 4> kSeparators = {{
     {"blanks", ListSeparator::Blanks, "столбцы через пробелы"},
 }};
 
-char SeparatorChar(ListSeparator separator) {
-    switch (separator) {
-        case ListSeparator::Comma:
-            return ',';
-        case ListSeparator::Semicolon:
-            return ';';
-        case ListSeparator::Tab:
-            return '\t';
-        case ListSeparator::Blanks:
-            break;
-    }
-    return ' ';
-}
-
 // Blanks around a field; a tab is one only where it does not separate.
 bool IsBlank(char c, ListSeparator separator) {
     return c == ' ' || (c == '\t' && separator != ListSeparator::Tab);
@@ -83,6 +69,20 @@ bool SkipQuoted(std::string_view line, std::size_t& position, ListField& field) 
 }
 
 }  // namespace
+
+char SeparatorChar(ListSeparator separator) {
+    switch (separator) {
+        case ListSeparator::Comma:
+            return ',';
+        case ListSeparator::Semicolon:
+            return ';';
+        case ListSeparator::Tab:
+            return '\t';
+        case ListSeparator::Blanks:
+            break;
+    }
+    return ' ';
+}
 
 int ListColumns::Find(ColumnRole role) const {
     for (std::size_t i = 0; i < Roles.size(); ++i)

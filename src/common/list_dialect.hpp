@@ -17,6 +17,8 @@
 namespace common {
 
 enum class ListSeparator { Comma, Semicolon, Tab, Blanks };
+// The separator's character; a blank for Blanks.
+char SeparatorChar(ListSeparator separator);
 
 // What a column holds. Carried columns (and columns past the list) are copied unchanged.
 enum class ColumnRole { Carried, Name, First, Second, Height };

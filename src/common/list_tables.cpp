@@ -49,8 +49,12 @@ std::vector<std::string> HeadLines(std::string_view head, bool atEnd) {
 }
 
 DialectDetection ChooseDialect(const DialectChoice& choice, const std::vector<std::string>& lines) {
-    if (!choice.Named) return DetectDialect(lines, choice.Columns);
-    ListDialect dialect = *choice.Named;
+    // An empty list, or one of blank lines only, is copied as it is in any dialect.
+    const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t") == std::string::npos;
+    });
+    if (!choice.Named && !blank) return DetectDialect(lines, choice.Columns);
+    ListDialect dialect = choice.Named.value_or(ListDialect{});
     using R = ColumnRole;
     dialect.Columns =
         choice.Columns.value_or(ListColumns{{R::Name, R::First, R::Second, R::Height}});

@@ -312,6 +312,13 @@ TEST_F(TableFiles, KeepTheirLineEndsAndNameTheirDialect) {
         ASSERT_FALSE(result.Warnings.empty());
         EXPECT_NE(result.Warnings.front().find("разделитель \";\""), std::string::npos);
     }
+    // A list with nothing to read is copied as it is, as an empty point list is.
+    for (const char* empty : {"", "\r\n  \n"}) {
+        std::filesystem::remove_all(folder.path() / "RECALC");
+        std::string written;
+        EXPECT_EQ(Run(empty, written).Outcome, common::ConvertOutcome::Created);
+        EXPECT_EQ(written, empty);
+    }
 }
 
 TEST_F(TableFiles, AFileOfNoClearDialectIsRefusedWithoutATarget) {
