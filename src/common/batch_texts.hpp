@@ -13,6 +13,12 @@ inline constexpr std::string_view kPolishMapFilter = "Карты польско�
 // The 26 help lines of the point-list format ("TXT").
 std::span<const std::string_view> PointListHelp();
 
+// The table format of both programs ("Таблица (CSV, Excel, столбцы)"): its list item, filter and
+// help lines.
+inline constexpr std::string_view kTableListItem = "Таблица (CSV, Excel, столбцы)";
+inline constexpr std::string_view kTableFilter = "Таблицы (*.csv, *.txt, *.*)|*.*";
+std::span<const std::string_view> TableHelp();
+
 // The two lines that open the help of every Polish-format map format.
 std::span<const std::string_view> PolishMapHelpHead();
 

@@ -154,7 +154,10 @@ LineLoopState RunLineLoop(ByteSource& source, ByteSink& target, const LineFuncti
             state.Reason = out;
             break;
         }
-        if (!writer.WriteLine(out)) {
+        const bool written = options.KeepLineEnds
+                                 ? writer.WriteBytes(out) && writer.WriteBytes(reader.LastLineEnd())
+                                 : writer.WriteLine(out);
+        if (!written) {
             state.WriteFailed = true;
             break;
         }

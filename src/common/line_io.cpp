@@ -106,6 +106,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
         if (begin_ == end_ && !Refill()) {
             if (failed_) return Status::ReadFailed;
             if (!spansRefill) return Status::End;
+            lastLineEnd_ = !loneCrEndsLine_ && carry_.ends_with('\r') ? "\r" : "";
             line = loneCrEndsLine_ ? std::string_view(carry_) : WithoutCr(carry_);
             return Status::Line;  // a last line without a line end
         }
@@ -117,6 +118,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
             found && !loneCrEndsLine_ &&
             (length > 0 ? start[length - 1] == '\r' : !carry_.empty() && carry_.back() == '\r');
         const std::size_t lineBytes = carry_.size() + length - (crBeforeLf ? 1 : 0);
+        lastLineEnd_ = crBeforeLf ? std::string_view("\r\n") : std::string_view("\n");
         if (found && !spansRefill && lineBytes <= maxLineBytes_) {
             line = EndLine(length, {start, length});
             return Status::Line;

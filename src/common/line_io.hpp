@@ -45,6 +45,9 @@ struct LineOptions {
     // When set, a bad line (not one too long to hold) is reported here with its number and reason,
     // left out of the target, and the loop goes on.
     std::function<void(std::uint64_t lineNumber, std::string_view reason)> OnBadLine;
+    // Each line is written with the line end it had in the source (LF, CR LF, or none after a
+    // last line without one) instead of CR LF. Not with LoneCrEndsLine.
+    bool KeepLineEnds = false;
 };
 
 // The options of a point-list converter: its line functions give reasons.
@@ -66,6 +69,8 @@ class LineReader {
     Piece NextPiece(std::string_view& piece);
 
     std::uint64_t BytesRead() const { return bytesRead_; }
+    // The line end of the last line Next gave: "\r\n", "\n", or empty for a last line without one.
+    std::string_view LastLineEnd() const { return lastLineEnd_; }
     // Called after each refill of the buffer with the bytes read so far.
     void OnRefill(std::function<void(std::uint64_t)> callback) { onRefill_ = std::move(callback); }
 
@@ -93,6 +98,7 @@ class LineReader {
     std::string carry_;         // a line that spans refills
     std::uint64_t bytesRead_ = 0;
     std::function<void(std::uint64_t)> onRefill_;
+    std::string_view lastLineEnd_;
 };
 
 class LineWriter {

@@ -38,13 +38,13 @@ bool NumberProblem(std::string_view text, int number, std::string_view name, std
     return true;
 }
 
+}  // namespace
+
 std::string ShortNumber(double value) {
     char number[32];
     std::snprintf(number, sizeof number, "%.12g", value);
     return number;
 }
-
-}  // namespace
 
 void AppendPointLineReason(std::string_view line, std::string_view firstName,
                            std::string_view secondName, std::string& out) {

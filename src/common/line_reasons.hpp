@@ -24,6 +24,9 @@ void AppendRangeReason(std::string& out, std::string_view name, double value,
 // |longitude| > 180 (NaN fails too), else empty: the one range rule of geodetic points.
 std::string GeoRangeReason(double latitude, double longitude);
 
+// A number as short as it is exact, to 12 significant digits ("1250000", "-5712900.566").
+std::string ShortNumber(double value);
+
 // "low..high" with the numbers as short as they are exact, e.g. "0..1000000".
 std::string RangeText(double low, double high);
 

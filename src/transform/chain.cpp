@@ -11,6 +11,7 @@
 #include "gridwise/state.hpp"
 #include "transform/sk63_ordinates.hpp"
 #include "transform/utm_zones.hpp"
+#include "transform/tm_form.hpp"
 
 namespace transform {
 
@@ -63,6 +64,13 @@ int PresetOfPair(const datumer::DatumerState& datums, Datum from, Datum to) {
 std::string PlaneStep(const SystemAndForm& system, const datumer::TELL& ellipsoid, bool toPlane,
                       const ChainOptions& options, gridwise::PrecisionOptions decimals,
                       common::LineFunction& lines) {
+    if (system.form == Form::Tm) {
+        gridwise::TWorkStructure work;
+        work.Ell = ellipsoid;
+        lines = gridwise::TransverseMercatorLines(system.tm, gridwise::DeriveEllipsoid(work.Ell),
+                                                  toPlane, options.Algorithm, decimals);
+        return {};
+    }
     std::vector<std::string> args = {"--direction", toPlane ? "to-plane" : "to-geo"};
     if (system.form == Form::Sk63) {
         if (system.datum != Datum::Sk42 && system.datum != Datum::Sk95)
@@ -114,15 +122,30 @@ std::string PresetRefusal(const datumer::DatumerState& datums, int preset,
 }  // namespace
 
 std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text) {
+    std::string problem;
+    return ParseSystemAndForm(text, problem);
+}
+
+std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text, std::string& problem) {
     const std::size_t slash = text.find('/');
     const std::string_view datumKey = text.substr(0, slash);
     SystemAndForm system;
     bool known = false;
     for (const DatumInfo& info : kDatums)
         if (info.key == datumKey) system.datum = info.datum, known = true;
+    problem = "неизвестная система \"" + std::string(datumKey) + "\"";
     if (!known) return std::nullopt;
     if (slash == std::string_view::npos) return system;
     std::string_view form = text.substr(slash + 1);
+    problem = "неизвестный вид \"" + std::string(form) + "\"";
+    if (form == "tm" || form.starts_with("tm ") || form.starts_with("tm,")) {
+        const std::optional<gridwise::TransverseMercator> tm =
+            ParseTmParameters(form.substr(2), problem);
+        if (!tm) return std::nullopt;
+        system.form = Form::Tm;
+        system.tm = *tm;
+        return system;
+    }
     const std::size_t colon = form.find(':');
     const std::string_view zone = colon == std::string_view::npos ? "" : form.substr(colon + 1);
     form = form.substr(0, colon);
@@ -158,6 +181,9 @@ std::string SystemLabel(const SystemAndForm& system) {
             return label + " B, L";
         case Form::Sk63:
             return label + " x, y (СК63)";
+        case Form::Tm:
+            return (system.name.empty() ? label : system.name + " - " + label) +
+                   " x, y (поперечная Меркатора: " + TmLabel(system.tm) + ")";
         case Form::GaussKruger:
             label += " x, y (Гаусса-Крюгера";
             break;

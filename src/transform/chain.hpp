@@ -14,6 +14,7 @@
 
 #include "common/converter.hpp"
 #include "datumer/state.hpp"
+#include "gridwise/geodesy/transverse_mercator.hpp"
 
 namespace transform {
 
@@ -26,6 +27,7 @@ enum class Form {
     GaussKruger,  // x, y of six-degree zones numbered from 0°
     Utm,          // x, y of UTM zones numbered from 180°, scale 0.9996
     Sk63,         // x, y of an SK63 zone with the user's central meridian (СК42 only)
+    Tm,           // x, y of any transverse Mercator (tm_form.hpp)
 };
 
 struct SystemAndForm {
@@ -37,11 +39,16 @@ struct SystemAndForm {
     // UTM: the southern hemisphere, northings with the 10 000 000 m false northing ("utm:S",
     // "utm:34S"); otherwise the northern ("utm", "utm:N", "utm:34", "utm:34N").
     bool south = false;
+    gridwise::TransverseMercator tm;  // of the Tm form
+    std::string name;                 // of a named system (systems_file.hpp), for the log
 };
 
 // "sk42", "sk42/geo", "sk42/gk", "sk42/gk:7", "wgs84/utm", "wgs84/utm:37", "wgs84/utm:34S",
 // "wgs84/utm:S", "sk42/sk63"; empty when the text names no such system.
+// "sk42/tm lon0=35:29 x0=-5712900.566 y0=1250000" (tm_form.hpp).
 std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text);
+// The same with the reason in `problem` when the text names no such system.
+std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text, std::string& problem);
 
 // The system in the log's words, e.g. "СК42 x, y (Гаусса-Крюгера, зона 7)".
 std::string SystemLabel(const SystemAndForm& system);

@@ -9,16 +9,18 @@
 
 #include "common/cli_args.hpp"
 #include "common/cli_point_lists.hpp"
+#include "common/cli_tables.hpp"
 #include "common/text.hpp"
 #include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
+#include "transform/systems_file.hpp"
 
 namespace transform {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kValueNames = {common::kSkipLinesOption,
+constexpr std::array<std::string_view, 14> kValueNames = {common::kSkipLinesOption,
                                                           common::kOutputOption,
                                                           "--from",
                                                           "--to",
@@ -28,7 +30,10 @@ constexpr std::array<std::string_view, 11> kValueNames = {common::kSkipLinesOpti
                                                           "--plane-decimals",
                                                           "--height-decimals",
                                                           "--meridian",
-                                                          "--sk63-zone"};
+                                                          "--sk63-zone",
+                                                          common::kTableOptions[0],
+                                                          common::kTableOptions[1],
+                                                          "--systems"};
 constexpr std::array<std::string_view, 4> kFlagNames = {
     "--help", "--point", common::kPointListFlags[0], common::kPointListFlags[1]};
 
@@ -60,8 +65,17 @@ std::string Usage(std::string_view program) {
            "         sk63   x, y зоны СК63 (только sk42, sk95) с --meridian; на входе ордината\n"
            "                с номером зоны 1..20 или без него (как у sk63-sk42), на выходе с\n"
            "                номером --sk63-zone (1)\n"
+           "         tm lon0=Г[:М[:С]] [lat0=Г] [k=1] [x0=М] [y0=М]\n"
+           "                x, y любой поперечной Меркатора на эллипсоиде и датуме системы\n"
+           "                (МСК): осевой меридиан, широта начала, масштаб, x0 - сдвиг по\n"
+           "                северу (может быть отрицательным), y0 - по востоку; параметры\n"
+           "                через пробел или запятую: \"sk42/tm lon0=35:29 x0=-5712900.566\n"
+           "                y0=1250000\"\n"
+           "  Имя из файла --systems вместо системы: строки \"имя = система/вид\"\n"
+           "  (\"msk50-1 = sk42/tm lon0=35:29 x0=-5712900.566 y0=1250000 k=1\").\n"
            "\n"
            "Параметры:\n"
+           "  --systems ФАЙЛ             файл именованных систем для --from и --to\n"
            "  --preset N                 вариант преобразования (по умолчанию выбирается по паре\n"
            "                             систем; для user обязателен; см. " +
            p +
@@ -82,7 +96,7 @@ std::string Usage(std::string_view program) {
            "stdout;\n"
            "                             B, L в любой записи (55°45'20.5\"N, 55 45 20.5 N, -33.5)\n"
            "\n" +
-           std::string(common::PointListChoicesHelp()) +
+           std::string(common::PointListChoicesHelp()) + std::string(common::TableChoicesHelp()) +
            common::ConvertHelpTail("  " + p +
                                    " transform --from sk42/gk --to wgs84 points.txt\n  " + p +
                                    " transform --from sk42/gk --to wgs84/utm - < sk42.txt\n  " + p +
@@ -98,13 +112,21 @@ bool ReadNumber(std::string_view text, int low, int high, std::uint8_t& value) {
 }
 
 // The option values into the chain's options and the two systems.
-std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions& options,
-                        std::optional<SystemAndForm>& from, std::optional<SystemAndForm>& to) {
+std::string ReadOptions(const common::CommandArguments& arguments, const NamedSystems& named,
+                        ChainOptions& options, std::optional<SystemAndForm>& from,
+                        std::optional<SystemAndForm>& to) {
     for (const auto& [name, value] : arguments.Values) {
         bool ok = true;
         if (name == "--from" || name == "--to") {
-            (name == "--from" ? from : to) = ParseSystemAndForm(value);
-            ok = (name == "--from" ? from : to).has_value();
+            std::optional<SystemAndForm>& system = name == "--from" ? from : to;
+            std::string reason;
+            if (const SystemAndForm* known = named.Find(value))
+                system = *known;
+            else
+                system = ParseSystemAndForm(value, reason);
+            if (!system)
+                return "Недопустимое значение параметра " + name + ": " + value + " (" + reason +
+                       ")";
         } else if (name == "--series") {
             ok = value == "3" || value == "4";
             options.Algorithm = value == "4" ? 1 : 0;
@@ -230,7 +252,11 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     }
     ChainOptions options;
     std::optional<SystemAndForm> from, to;
-    if (problem.empty()) problem = ReadOptions(arguments, options, from, to);
+    NamedSystems named;
+    for (const auto& [name, value] : arguments.Values)
+        if (problem.empty() && name == "--systems")
+            problem = ReadSystemsFile(common::PathFromText(value), named);
+    if (problem.empty()) problem = ReadOptions(arguments, named, options, from, to);
     Chain chain;
     if (problem.empty())
         problem = BuildChain(*from, *to, PresetGiven(args), datums, options, chain);
@@ -246,16 +272,23 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     std::filesystem::path output;
     std::string bad = common::ReadPointListChoices(arguments, lists);
     if (bad.empty()) bad = common::ReadOutputFolder(arguments, output);
+    // With --dialect or --columns the lists are tables (cli_tables.hpp).
+    common::DialectChoice dialect;
+    bool table = false;
+    if (bad.empty()) bad = common::ReadDialectChoice(arguments, dialect, table);
     if (!bad.empty()) {
         err << bad << '\n';
         return 2;
     }
     if (arguments.Files.size() == 1 && arguments.Files.front() == "-")
-        return common::StreamPointList(chain.Lines, {}, lists, console);
+        return table ? common::StreamTable(chain.Lines, dialect, lists, console)
+                     : common::StreamPointList(chain.Lines, {}, lists, console);
     const bool showProgress = common::ProgressShown(arguments, err);
     const auto skipped = std::make_shared<common::SkippedLines>();
     const int code = common::RunBatchCommand(
-        arguments.Files, common::PointListConverter(chain.Lines, {}, lists, err, skipped),
+        arguments.Files,
+        table ? common::CliTableConverter(chain.Lines, dialect, lists, err, skipped)
+              : common::PointListConverter(chain.Lines, {}, lists, err, skipped),
         chain.Summary, showProgress, out, err, console.Signals, output);
     return common::WithSkippedLines(code, *skipped);
 }

@@ -18,6 +18,7 @@ TEST(DatumerFormats, NumberedInListOrderWithTheirNamesAndOptions) {
         {"MP", "mp", false, false, true},
         {"TXT", "txt", true, false, false},
         {"MIF", "mif", false, true, true},
+        {"Таблица (CSV, Excel, столбцы)", "table", true, false, false},
     };
     ASSERT_EQ(DatumerFormats().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -32,7 +33,7 @@ TEST(DatumerFormats, NumberedInListOrderWithTheirNamesAndOptions) {
         EXPECT_EQ(FindDatumerFormat(rows[i].name), &format);
         EXPECT_EQ(FindDatumerFormat(format.Number), &format);
     }
-    for (int number : {0, -1, 4}) EXPECT_EQ(FindDatumerFormat(number), nullptr) << number;
+    for (int number : {0, -1, 5}) EXPECT_EQ(FindDatumerFormat(number), nullptr) << number;
     for (std::string_view name : {"", "MP", "mp-shift"})
         EXPECT_EQ(FindDatumerFormat(name), nullptr) << name;
 }

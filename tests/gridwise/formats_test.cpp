@@ -91,7 +91,7 @@ TEST(GridwiseBatchFormat, ListItemsFiltersAndHelp) {
 }
 
 TEST(GridwiseFormats, NumberedInListOrderAndFoundByNumberOrNameOnly) {
-    const char* names[] = {"txt", "sheets", "sk42-sk63", "sk63-sk42", "mp-shift"};
+    const char* names[] = {"txt", "sheets", "sk42-sk63", "sk63-sk42", "mp-shift", "table"};
     ASSERT_EQ(GridwiseFormats().size(), std::size(names));
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const GridwiseFormat& format = GridwiseFormats()[i];
@@ -101,7 +101,7 @@ TEST(GridwiseFormats, NumberedInListOrderAndFoundByNumberOrNameOnly) {
         EXPECT_EQ(FindGridwiseFormat(format.Number), &format);
     }
     // No number or name outside the table stands for a format.
-    for (int number : {0, -1, 6}) EXPECT_EQ(FindGridwiseFormat(number), nullptr) << number;
+    for (int number : {0, -1, 7}) EXPECT_EQ(FindGridwiseFormat(number), nullptr) << number;
     for (std::string_view name : {"", "TXT", "mp"}) EXPECT_EQ(FindGridwiseFormat(name), nullptr);
 }
 

@@ -25,6 +25,7 @@ namespace {
 constexpr int kMp = 0;  // lines of the format list
 constexpr int kTxt = 1;
 constexpr int kMif = 2;
+constexpr int kTable = 3;
 
 const QByteArray kMpMap =
     "[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n[POLYLINE]\r\nType=0x1\r\n"
@@ -97,7 +98,8 @@ class DatumerBatchTest : public QObject {
 
     void threeFormatsWithTheirFiltersAndHelp() {
         auto* list = control<QComboBox>(batch(), "FormatList");
-        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->itemText(kTable), QStringLiteral("Таблица (CSV, Excel, столбцы)"));
         QCOMPARE(list->itemText(kMp), QStringLiteral("MP"));
         QCOMPARE(list->itemText(kTxt), QStringLiteral("TXT"));
         QCOMPARE(list->itemText(kMif), QStringLiteral("MIF"));
@@ -105,10 +107,10 @@ class DatumerBatchTest : public QObject {
         QCOMPARE(batch().size(), program_->setupScreen().size());
         QVERIFY(boxText("HelpBox").startsWith(
             QStringLiteral("Файл MP (*.mp) - текстовый файл векторной\n")));
-        const QStringList filters{"Карты польского формата (*.mp)|*.mp",
-                                  "Списки координат (*.txt, *.*)|*.*",
-                                  "Карты MapInfo MIF (*.mif)|*.mif"};
-        for (int line = 0; line < 3; ++line) {
+        const QStringList filters{
+            "Карты польского формата (*.mp)|*.mp", "Списки координат (*.txt, *.*)|*.*",
+            "Карты MapInfo MIF (*.mif)|*.mif", "Таблицы (*.csv, *.txt, *.*)|*.*"};
+        for (int line = 0; line < 4; ++line) {
             chooseLine(list, line);
             QVERIFY(button("ChooseButton")->isEnabled());
             QCOMPARE(batch().batchFormat(), line + 1);
@@ -117,7 +119,29 @@ class DatumerBatchTest : public QObject {
             QCOMPARE(dialogs_.fileDialogs.back().title, QStringLiteral("Открыть"));
         }
         QVERIFY(boxText("HelpBox").startsWith(
-            QStringLiteral("Файл MIF (*.mif) - текстовый файл векторной\n")));
+            QStringLiteral("Таблица (*.csv, *.txt, *.*) - список координат\n")));
+    }
+
+    // A table goes through the height dialog as the point list does; the log names its dialect.
+    void tableRunShowsItsDialect() {
+        const QStringList paths{
+            writeFile(folder_->path(), "1.csv", "1;55,62;50,3478584;100,28;x\n")};
+        const bool opened =
+            choose(kTable, paths, [&](QWidget& dialog) { click(dialog, "Button1"); });
+        QVERIFY(opened);
+        click(batch(), "RunButton");
+        QCOMPARE(labelText("CreatedCountLabel"), QStringLiteral("1"));
+        const QString log = boxText("LogBox");
+        QVERIFY2(log.contains(QStringLiteral("Предупреждение - файл 1: 1.csv\nТаблица: разделитель "
+                                             "\";\", десятичная запятая")),
+                 qPrintable(log));
+        const QList<QByteArray> fields = readFile(target("1.csv")).split(';');
+        QCOMPARE(fields.size(), 5);
+        QCOMPARE(fields[0], QByteArray("1"));
+        QVERIFY(fields[1].startsWith("53,") || fields[1].startsWith("55,"));
+        QCOMPARE(fields[1].size() - fields[1].indexOf(',') - 1, 10);
+        QCOMPARE(fields[3], QByteArray("100,280"));
+        QCOMPARE(fields[4], QByteArray("x\n"));
     }
 
     void mifRunNeedsNoDialog() {

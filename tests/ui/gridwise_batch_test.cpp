@@ -46,22 +46,28 @@ class GridwiseBatchTest : public QObject {
     void formatsAllowedBySk42() {
         openBatch();
         QCOMPARE(items(batch(), "FormatList"),
-                 (QStringList{"TXT", "TXT => ном.", "СК42 => СК63", "СК63 => СК42", "MP - сдвиг"}));
-        const bool expected[] = {true, true, false, false, true};
-        for (int format = 0; format < 5; ++format) {
+                 (QStringList{"TXT", "TXT => ном.", "СК42 => СК63", "СК63 => СК42", "MP - сдвиг",
+                              "Таблица (CSV, Excel, столбцы)"}));
+        const bool expected[] = {true, true, false, false, true, true};
+        for (int format = 0; format < 6; ++format) {
             choose(batch(), "FormatList", format);
             QCOMPARE(chooseEnabled(), expected[format]);
+            if (format == 4)
+                QVERIFY(
+                    find<QPlainTextEdit>(batch(), "HelpBox")
+                        ->toPlainText()
+                        .startsWith(QStringLiteral("Файл MP (*.mp) - текстовый файл векторной")));
         }
         QVERIFY(find<QPlainTextEdit>(batch(), "HelpBox")
                     ->toPlainText()
-                    .startsWith(QStringLiteral("Файл MP (*.mp) - текстовый файл векторной")));
+                    .startsWith(QStringLiteral("Таблица (*.csv, *.txt, *.*) - список координат")));
     }
 
     void formatsAllowedBySk63() {
         choose(w_->setup(), "SystemList", 3);
         openBatch();
-        const bool expected[] = {true, true, true, true, false};
-        for (int format = 0; format < 5; ++format) {
+        const bool expected[] = {true, true, true, true, false, true};
+        for (int format = 0; format < 6; ++format) {
             choose(batch(), "FormatList", format);
             QCOMPARE(chooseEnabled(), expected[format]);
         }
@@ -129,6 +135,42 @@ class GridwiseBatchTest : public QObject {
         QVERIFY2(first.startsWith("p1,6099167.") && first.endsWith(",150.250,код\r\n"),
                  first.constData());
         QCOMPARE(readTarget(QStringLiteral("пункт 2.txt")), QByteArray("(missing)"));
+    }
+
+    // Tables in their own dialects: the dialect found is in the log, each file is written back in
+    // it; a file that reads in no clear way is not created, with the reason.
+    void tableRunShowsTheDialectOfEachFile() {
+        openBatch();
+        choose(batch(), "FormatList", 5);
+        const QStringList files{
+            writeFile(QStringLiteral("таблица.csv"), "Точка1;55,7512;37,6184;150\r\n"),
+            writeFile(QStringLiteral("каталог.txt"),
+                      "Имя   B   L\nн234   55,0   37,0\n\nн235   55,5   37,5\n"),
+            writeFile(QStringLiteral("целые.csv"), "p;55;37;0\n")};
+        w_->dialogs.fileAnswers.push_back(files);
+        onNextModal([](QWidget& dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("TForm8"));
+            click(dialog, "OkButton");
+        });
+        click(batch(), "ChooseButton");
+        click(batch(), "RunButton");
+        const QString log = find<QPlainTextEdit>(batch(), "LogBox")->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("Предупреждение - файл 1: таблица.csv\n"
+                                             "Таблица: разделитель \";\", десятичная запятая, "
+                                             "строк заголовка: 0, столбцы: name,b,l,h")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Таблица: столбцы через пробелы, десятичная запятая, "
+                                             "строк заголовка: 1, столбцы: name,b,l")),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Ошибка обработки - файл 3: целые.csv\n"
+                                             "вид таблицы не определён")),
+                 qPrintable(log));
+        QCOMPARE(text(batch(), "CreatedCountLabel"), QStringLiteral("2"));
+        const QByteArray table = readTarget(QStringLiteral("таблица.csv"));
+        QVERIFY2(table.startsWith("Точка1;6181834,683;7413246,820;150,000\r\n"), table.constData());
+        const QByteArray catalogue = readTarget(QStringLiteral("каталог.txt"));
+        QVERIFY2(catalogue.startsWith("Имя   B   L\nн234   6099167,239   7372018,491\n\nн235   "),
+                 catalogue.constData());
     }
 };
 

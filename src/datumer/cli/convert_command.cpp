@@ -14,6 +14,7 @@
 
 #include "common/cli_convert.hpp"
 #include "common/cli_point_lists.hpp"
+#include "common/cli_tables.hpp"
 #include "common/text.hpp"
 #include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
@@ -29,7 +30,7 @@ struct ValueOption {
     bool DatumerFormat::*TakenBy;
 };
 // The point list is the one format with the height dialog; the flags for point lists go with it.
-constexpr std::array<ValueOption, 7> kValueOptions = {{
+constexpr std::array<ValueOption, 9> kValueOptions = {{
     {"--format", nullptr},
     {common::kOutputOption, nullptr},
     {common::kSkipLinesOption, &DatumerFormat::HeightDialog},
@@ -37,6 +38,8 @@ constexpr std::array<ValueOption, 7> kValueOptions = {{
     {"--angle-decimals", &DatumerFormat::HeightDialog},
     {"--height-decimals", &DatumerFormat::HeightDialog},
     {"--mif-order", &DatumerFormat::PairOrder},
+    {common::kTableOptions[0], &DatumerFormat::Table},
+    {common::kTableOptions[1], &DatumerFormat::Table},
 }};
 constexpr std::string_view kKeepLabelFlag = "--keep-datum-label";
 
@@ -48,9 +51,9 @@ constexpr std::string_view kUsage =
     "Пересчёт файлов в подкаталог RECALC каталога файлов; \"-\" - поток stdin => stdout.\n"
     "\n"
     "Параметры форматов (по умолчанию - как в диалоге):\n"
-    "  --heights normal|ellipsoidal  система высот в целевом файле (txt; normal)\n"
-    "  --angle-decimals 7..10        точность B2, L2 (txt; 10)\n"
-    "  --height-decimals 2..4        точность высоты (txt; 3)\n"
+    "  --heights normal|ellipsoidal  система высот в целевом файле (txt, table; normal)\n"
+    "  --angle-decimals 7..10        точность B2, L2 (txt, table; 10)\n"
+    "  --height-decimals 2..4        точность высоты (txt, table; 3)\n"
     "  --mif-order lon-lat|lat-lon   порядок чисел пары (mif; lon-lat: x y, как в MapInfo)\n"
     "  --keep-datum-label            оставить метку датума заголовка (Datum=, CoordSys) как\n"
     "                                есть (mp, mif); по умолчанию она заменяется меткой\n"
@@ -164,7 +167,8 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         out << "Использование: datumer-cli convert --format ";
         for (const DatumerFormat& format : DatumerFormats())
             out << (format.Number > 1 ? "|" : "") << format.Info.CliName;
-        out << kUsage << common::PointListChoicesHelp() << "  (txt)\n\n"
+        out << kUsage << common::PointListChoicesHelp() << "  (txt, table)\n\n"
+            << common::TableChoicesHelp() << "\n"
             << "Флаги варианта преобразования:\n"
             << PresetFlagsHelp()
             << common::ConvertHelpTail(
@@ -194,12 +198,23 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
     if (options.Format->HeightDialog) {
         // Point lists with the choices beyond the batch screen.
         const FileLines lines = MakeFileLines(*options.Format, state, choices);
+        common::DialectChoice dialect;
+        bool dialectGiven = false;
+        if (std::string bad = common::ReadDialectChoice(options.Arguments, dialect, dialectGiven);
+            !bad.empty()) {
+            err << bad << '\n';
+            return 2;
+        }
+        if (stream && options.Format->Table)
+            return common::StreamTable(lines.Convert, dialect, lists, console);
         if (stream) return common::StreamPointList(lines.Convert, lines.Read, lists, console);
         const auto skipped = std::make_shared<common::SkippedLines>();
         const bool progress = common::ProgressShown(options.Arguments, err);
         const int code = common::RunBatchCommand(
             options.Arguments.Files,
-            common::PointListConverter(lines.Convert, lines.Read, lists, err, skipped),
+            options.Format->Table
+                ? common::CliTableConverter(lines.Convert, dialect, lists, err, skipped)
+                : common::PointListConverter(lines.Convert, lines.Read, lists, err, skipped),
             SummaryLine(state), progress, out, err, console.Signals, output);
         return common::WithSkippedLines(code, *skipped);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/batch_texts.hpp"
+#include "common/list_tables.hpp"
 #include "datumer/geodesy/presets.hpp"
 
 namespace datumer {
@@ -76,6 +77,15 @@ FileLines MifLines(const DatumerState& state, const BatchChoices& choices, MapNo
     return MifDatumLines(state.Params, MifOptionsOf(state, choices), std::move(notes));
 }
 
+FileLines TableLines(const DatumerState& state, const BatchChoices&, MapNotesPtr) {
+    return {PointListDatumLines(state.Params, PointListOptionsOf(state)),
+            common::TableLineOptions()};
+}
+
+common::FileConverter TableConverter(const DatumerState& state, const BatchChoices&) {
+    return common::TableConverter(PointListDatumLines(state.Params, PointListOptionsOf(state)), {});
+}
+
 const std::array<DatumerFormat, kBatchFormatCount>& Formats() {
     static const std::array<DatumerFormat, kBatchFormatCount> formats = {{
         {kFormatPolishMap,
@@ -84,7 +94,8 @@ const std::array<DatumerFormat, kBatchFormatCount>& Formats() {
          false,
          true,
          PolishMapConverter,
-         PolishMapLines},
+         PolishMapLines,
+         false},
         {kFormatPointList,
          {"TXT",
           common::kPointListFilter,
@@ -94,14 +105,27 @@ const std::array<DatumerFormat, kBatchFormatCount>& Formats() {
          false,
          false,
          PointListConverter,
-         PointListLines},
+         PointListLines,
+         false},
         {kFormatMif,
          {"MIF", kMifFilter, {kMifHelp.begin(), kMifHelp.end()}, "mif"},
          false,
          true,
          true,
          MifConverter,
-         MifLines},
+         MifLines,
+         false},
+        {kFormatTable,
+         {common::kTableListItem,
+          common::kTableFilter,
+          {common::TableHelp().begin(), common::TableHelp().end()},
+          "table"},
+         true,
+         false,
+         false,
+         TableConverter,
+         TableLines,
+         true},
     }};
     return formats;
 }

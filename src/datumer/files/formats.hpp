@@ -1,5 +1,5 @@
 #pragma once
-// Datumer's three batch formats, each described once in one table, and the summary line of a
+// Datumer's batch formats, each described once in one table, and the summary line of a
 // run's log.
 
 #include <span>
@@ -18,7 +18,8 @@ namespace datumer {
 inline constexpr int kFormatPolishMap = 1;  // "MP"
 inline constexpr int kFormatPointList = 2;  // "TXT"
 inline constexpr int kFormatMif = 3;        // "MIF"
-inline constexpr int kBatchFormatCount = 3;
+inline constexpr int kFormatTable = 4;      // "Таблица (CSV, Excel, столбцы)"
+inline constexpr int kBatchFormatCount = 4;
 
 // The line under the banner of the summary: the name of the selected preset, or
 // "Пользовательские параметры пересчёта" for the user preset.
@@ -47,6 +48,8 @@ struct DatumerFormat {
     // The line function and how its files are read, for streaming without files; `notes`
     // receives the reason when a map is refused for more than a malformed line, and warnings.
     FileLines (*Lines)(const DatumerState& state, const BatchChoices& choices, MapNotesPtr notes);
+    // A list in a dialect of its own, found in each file (list_tables.hpp), around `Lines`.
+    bool Table;
 };
 
 // The formats in list order.

@@ -14,6 +14,7 @@
 
 #include "common/cli_convert.hpp"
 #include "common/cli_point_lists.hpp"
+#include "common/cli_tables.hpp"
 #include "common/text.hpp"
 #include "common/visible_text.hpp"
 #include "gridwise/cli/settings_flags.hpp"
@@ -32,9 +33,9 @@ constexpr std::string_view kUsage =
     "Пересчёт файлов в подкаталог RECALC каталога файлов; \"-\" - поток stdin => stdout.\n"
     "\n"
     "Параметры форматов (по умолчанию - как в диалогах):\n"
-    "  --angle-decimals 7..10      точность B, L (txt, по умолчанию 10)\n"
-    "  --plane-decimals 2..4       точность x, y (txt, sk42-sk63, sk63-sk42; 3)\n"
-    "  --height-decimals 2..4      точность H (txt, sk42-sk63, sk63-sk42; 3)\n"
+    "  --angle-decimals 7..10      точность B, L (txt, table, по умолчанию 10)\n"
+    "  --plane-decimals 2..4       точность x, y (txt, table, sk42-sk63, sk63-sk42; 3)\n"
+    "  --height-decimals 2..4      точность H (txt, table, sk42-sk63, sk63-sk42; 3)\n"
     "  --scale 1000000|500000|200000|100000|50000|25000|10000\n"
     "                              масштаб номенклатуры (sheets; 25000)\n"
     "  --sk42-zone 1..60           зона СК42, указанная вручную (sk42-sk63; 1)\n"
@@ -62,7 +63,7 @@ constexpr unsigned kDecimalDialogs = Bit(FormatOptions::Precision) |
                                      Bit(FormatOptions::PlanePrecision);
 // Every format but the map shift reads point lists.
 constexpr unsigned kPointListDialogs = kDecimalDialogs | Bit(FormatOptions::Nomenclature);
-constexpr std::array<ValueOption, 12> kValueOptions = {{
+constexpr std::array<ValueOption, 14> kValueOptions = {{
     {"--format", ~0u},
     {"--encoding", ~0u},
     {common::kOutputOption, ~0u},
@@ -75,6 +76,10 @@ constexpr std::array<ValueOption, 12> kValueOptions = {{
     {"--height-change", Bit(FormatOptions::Sk42ToSk63) | Bit(FormatOptions::PlanePrecision)},
     {"--shift-north", Bit(FormatOptions::MapShift)},
     {"--shift-east", Bit(FormatOptions::MapShift)},
+    // Only the table has a dialect: the txt format shares its dialog, so the run refuses them
+    // there.
+    {common::kTableOptions[0], Bit(FormatOptions::Precision)},
+    {common::kTableOptions[1], Bit(FormatOptions::Precision)},
 }};
 
 constexpr std::array<int, 7> kScaleDenominators = {1000000, 500000, 200000, 100000,
@@ -238,7 +243,8 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         for (const GridwiseFormat& format : GridwiseFormats())
             out << (format.Number > 1 ? "|" : "") << format.Info.CliName;
         out << kUsage << common::PointListChoicesHelp()
-            << "  (txt, sheets, sk42-sk63, sk63-sk42)\n\n"
+            << "  (txt, sheets, sk42-sk63, sk63-sk42, table)\n\n"
+            << common::TableChoicesHelp() << "\n"
             << "Флаги настроек:\n"
             << SettingsFlagsHelp()
             << common::ConvertHelpTail(
@@ -267,13 +273,26 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
     if ((kPointListDialogs & Bit(options.format->Options)) != 0) {
         // Point lists with the choices beyond the batch screen.
         const common::LineFunction lines = MakeLineFunction(*options.format, state);
+        common::DialectChoice dialect;
+        bool dialectGiven = false;
+        problem = common::ReadDialectChoice(options.arguments, dialect, dialectGiven);
+        if (problem.empty() && dialectGiven && !options.format->Table)
+            problem = "Параметры --dialect и --columns относятся только к формату table";
+        if (!problem.empty()) {
+            err << problem << '\n';
+            return 2;
+        }
+        if (stream && options.format->Table)
+            return common::StreamTable(lines, dialect, lists, console);
         if (stream)
             return common::StreamPointList(lines, options.format->Reading(), lists, console);
         const auto skipped = std::make_shared<common::SkippedLines>();
         const bool progress = common::ProgressShown(options.arguments, err);
         const int code = common::RunBatchCommand(
             options.arguments.Files,
-            common::PointListConverter(lines, options.format->Reading(), lists, err, skipped),
+            options.format->Table
+                ? common::CliTableConverter(lines, dialect, lists, err, skipped)
+                : common::PointListConverter(lines, options.format->Reading(), lists, err, skipped),
             options.format->Summary(state), progress, out, err, console.Signals, output);
         return common::WithSkippedLines(code, *skipped);
     }

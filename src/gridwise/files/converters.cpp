@@ -12,6 +12,7 @@
 #include "common/text.hpp"
 #include "gridwise/geodesy/fast_series.hpp"
 #include "gridwise/geodesy/projection.hpp"
+#include "gridwise/geodesy/transverse_mercator.hpp"
 
 namespace gridwise {
 namespace {
@@ -160,6 +161,33 @@ common::LineFunction PointListLines(const TWorkStructure& work, const TEllConst&
         if (!PlaneInputToGeo(point, ell, settings, standardGridPrefix, geo, decimals.AngleDecimals,
                              out))
             return false;
+        AppendPointLine(out, point, geo.B, geo.L, decimals.AngleDecimals, point.Height,
+                        decimals.HeightDecimals);
+        return true;
+    };
+}
+
+common::LineFunction TransverseMercatorLines(const TransverseMercator& tm, const TEllConst& ell,
+                                             bool directionToPlane, int algorithm,
+                                             PrecisionOptions decimals) {
+    const bool kruger = algorithm == kKrugerSeries;
+    return [=](std::string_view line, std::string& out) {
+        bool ok = true;
+        const common::PointLine point = common::ReadPointLine(line, ok);
+        if (!ok) return ReadFailure(line, !directionToPlane, out);
+        if (directionToPlane) {
+            if (!GeoInRange(point.First, point.Second))
+                return GeoRangeFailure(point.First, point.Second, out);
+            const PlaneCoords plane =
+                TmGeoToPlane(tm, ell, kruger, GeoCoords{point.First, point.Second}, ok);
+            if (!ok) return ProjectionFailure(out);
+            AppendPointLine(out, point, plane.x, plane.y, decimals.PlaneDecimals, point.Height,
+                            decimals.HeightDecimals);
+            return true;
+        }
+        const GeoCoords geo =
+            TmPlaneToGeo(tm, ell, kruger, PlaneCoords{point.First, point.Second}, ok);
+        if (!ok) return ProjectionFailure(out);
         AppendPointLine(out, point, geo.B, geo.L, decimals.AngleDecimals, point.Height,
                         decimals.HeightDecimals);
         return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/batch_texts.hpp"
+#include "common/list_tables.hpp"
 #include "common/mpdata.hpp"
 #include "gridwise/files/converters.hpp"
 
@@ -188,7 +189,8 @@ const std::array<GridwiseFormat, kBatchFormatCount>& FormatTable() {
          PointListSummary,
          false,
          PointListFor,
-         TextLines},
+         TextLines,
+         false},
         {kFormatNomenclature,
          {"TXT => ном.", common::kPointListFilter, NomenclatureHelp(), "sheets"},
          FormatOptions::Nomenclature,
@@ -196,7 +198,8 @@ const std::array<GridwiseFormat, kBatchFormatCount>& FormatTable() {
          [](const GridwiseState&) { return std::string("Нахождение номенклатуры топокарты"); },
          false,
          NomenclatureFor,
-         TextLines},
+         TextLines,
+         false},
         {kFormatSk42ToSk63,
          {"СК42 => СК63", common::kPointListFilter, Sk42ToSk63Help(), "sk42-sk63"},
          FormatOptions::Sk42ToSk63,
@@ -204,7 +207,8 @@ const std::array<GridwiseFormat, kBatchFormatCount>& FormatTable() {
          [](const GridwiseState&) { return std::string("Пересчёт ППК СК42 в ППК СК63"); },
          true,
          Sk42ToSk63For,
-         TextLines},
+         TextLines,
+         false},
         {kFormatSk63ToSk42,
          {"СК63 => СК42", common::kPointListFilter, Sk63ToSk42Help(), "sk63-sk42"},
          FormatOptions::PlanePrecision,
@@ -212,7 +216,8 @@ const std::array<GridwiseFormat, kBatchFormatCount>& FormatTable() {
          [](const GridwiseState&) { return std::string("Пересчёт ППК СК63 в ППК СК42"); },
          true,
          Sk63ToSk42For,
-         TextLines},
+         TextLines,
+         false},
         {kFormatMapShift,
          {"MP - сдвиг", common::kPolishMapFilter, MapShiftHelp(), "mp-shift"},
          FormatOptions::MapShift,
@@ -220,7 +225,20 @@ const std::array<GridwiseFormat, kBatchFormatCount>& FormatTable() {
          [](const GridwiseState&) { return std::string("Сдвиг векторной карты MP"); },
          false,
          MapShiftFor,
-         common::MapLineOptions},
+         common::MapLineOptions,
+         false},
+        {kFormatTable,
+         {common::kTableListItem,
+          common::kTableFilter,
+          {common::TableHelp().begin(), common::TableHelp().end()},
+          "table"},
+         FormatOptions::Precision,
+         NoRefusal,
+         PointListSummary,
+         false,
+         PointListFor,
+         common::TableLineOptions,
+         true},
     }};
     return table;
 }
@@ -254,6 +272,7 @@ common::LineFunction MakeLineFunction(const GridwiseFormat& format, const Gridwi
 }
 
 common::FileConverter MakeConverter(const GridwiseFormat& format, const GridwiseState& state) {
+    if (format.Table) return common::TableConverter(MakeLineFunction(format, state), {});
     // A line function per file: the sheet-name list remembers the byte-order mark of its file.
     return [state, &format, options = format.Reading()](const common::ConvertJob& job) {
         return common::ConvertFileLines(job, MakeLineFunction(format, state), options);

@@ -1,5 +1,5 @@
 #pragma once
-// Gridwise's five batch formats, each described once in one table.
+// Gridwise's batch formats, each described once in one table.
 
 #include <span>
 #include <string>
@@ -18,7 +18,8 @@ inline constexpr int kFormatNomenclature = 2;  // "TXT => ном."
 inline constexpr int kFormatSk42ToSk63 = 3;    // "СК42 => СК63"
 inline constexpr int kFormatSk63ToSk42 = 4;    // "СК63 => СК42"
 inline constexpr int kFormatMapShift = 5;      // "MP - сдвиг"
-inline constexpr int kBatchFormatCount = 5;
+inline constexpr int kFormatTable = 6;         // "Таблица (CSV, Excel, столбцы)"
+inline constexpr int kBatchFormatCount = 6;
 
 // Which options dialog the batch screen shows before a run; the command-line tool takes the same
 // options as flags.
@@ -47,6 +48,8 @@ struct GridwiseFormat {
     common::LineFunction (*Lines)(const GridwiseState& state, const TEllConst& ell);
     // How the format's files are cut into lines (maps: a lone CR ends a line as well).
     common::LineOptions (*Reading)();
+    // A list in a dialect of its own, found in each file (list_tables.hpp), around `Lines`.
+    bool Table;
 };
 
 // The formats in list order.
