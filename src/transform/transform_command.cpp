@@ -14,12 +14,13 @@
 #include "common/text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
+#include "transform/map_command.hpp"
 
 namespace transform {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kValueNames = {common::kSkipLinesOption,
+constexpr std::array<std::string_view, 12> kValueNames = {common::kSkipLinesOption,
                                                           common::kOutputOption,
                                                           "--from",
                                                           "--to",
@@ -29,7 +30,8 @@ constexpr std::array<std::string_view, 11> kValueNames = {common::kSkipLinesOpti
                                                           "--plane-decimals",
                                                           "--height-decimals",
                                                           "--meridian",
-                                                          "--sk63-zone"};
+                                                          "--sk63-zone",
+                                                          "--format"};
 constexpr std::array<std::string_view, 4> kFlagNames = {
     "--help", "--point", common::kPointListFlags[0], common::kPointListFlags[1]};
 
@@ -78,11 +80,12 @@ std::string Usage(std::string_view program) {
            "stdout;\n"
            "                             B, L в любой записи (55°45'20.5\"N, 55 45 20.5 N, -33.5)\n"
            "\n" +
-           std::string(common::PointListChoicesHelp()) +
+           std::string(FormatHelp()) + "\n" + std::string(common::PointListChoicesHelp()) +
            common::ConvertHelpTail("  " + p +
                                    " transform --from sk42/gk --to wgs84 points.txt\n  " + p +
                                    " transform --from sk42/gk --to wgs84/utm - < sk42.txt\n  " + p +
-                                   " transform --from wgs84 --to sk42/gk:7 gps.txt\n");
+                                   " transform --from wgs84 --to sk42/gk:7 gps.txt\n  " + p +
+                                   " transform --format mif --to wgs84 layer-gk.mif\n");
 }
 
 bool ReadNumber(std::string_view text, int low, int high, std::uint8_t& value) {
@@ -116,15 +119,19 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
             ok = ReadNumber(value, 2, 4, options.HeightDecimals);
         } else if (name == "--meridian" || name == "--sk63-zone") {
             options.Sk63Flags.insert(options.Sk63Flags.end(), {name, value});
+        } else if (name == "--format") {
+            ok = FormatOf(arguments).has_value();
         }
         if (!ok) return "Недопустимое значение параметра " + name + ": " + value;
     }
-    if (!from) return "Не указана исходная система (--from)";
+    // A map names its own system.
+    if (!from && FormatOf(arguments) == TransformFormat::PointList)
+        return "Не указана исходная система (--from)";
     if (!to) return "Не указана целевая система (--to)";
-    if (!options.Sk63Flags.empty() && from->form != Form::Sk63 && to->form != Form::Sk63)
+    const bool fromSk63 = from && from->form == Form::Sk63;
+    if (!options.Sk63Flags.empty() && !fromSk63 && to->form != Form::Sk63)
         return "Параметры --meridian и --sk63-zone относятся только к виду sk63";
-    if (from->form == Form::Sk63 && to->form == Form::Sk63)
-        return "Вид sk63 допустим только с одной стороны";
+    if (fromSk63 && to->form == Form::Sk63) return "Вид sk63 допустим только с одной стороны";
     return {};
 }
 
@@ -221,6 +228,12 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     ChainOptions options;
     std::optional<SystemAndForm> from, to;
     if (problem.empty()) problem = ReadOptions(arguments, options, from, to);
+    const bool showProgress =
+        arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
+    if (const auto format = FormatOf(arguments);
+        problem.empty() && format && *format != TransformFormat::PointList)
+        return RunMapFormat(*format, arguments, from, *to, PresetGiven(args), datums, options,
+                            showProgress, console);
     Chain chain;
     if (problem.empty())
         problem = BuildChain(*from, *to, PresetGiven(args), datums, options, chain);
@@ -242,8 +255,6 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     }
     if (arguments.Files.size() == 1 && arguments.Files.front() == "-")
         return common::StreamPointList(chain.Lines, {}, lists, console);
-    const bool showProgress =
-        arguments.Progress().value_or(&err == &std::cerr && isatty(STDERR_FILENO) != 0);
     const auto skipped = std::make_shared<common::SkippedLines>();
     const int code = common::RunBatchCommand(
         arguments.Files, common::PointListConverter(chain.Lines, {}, lists, err, skipped),
