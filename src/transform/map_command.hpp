@@ -1,5 +1,6 @@
 #pragma once
-// The file formats of "transform" beside point lists (--format): MapInfo MIF layers.
+// The file formats of "transform" beside point lists: MapInfo MIF layers and GPX read (--format),
+// GPX, KML and GeoJSON written from a point list (--to-format).
 
 #include <optional>
 #include <string>
@@ -11,9 +12,10 @@
 
 namespace transform {
 
-enum class TransformFormat { PointList, Mif };
+enum class TransformFormat { PointList, Mif, Gpx, ListToGpx, ListToKml, ListToGeoJson };
 
-// The value of --format ("txt" when not given); empty when it names no format.
+// The values of --format ("txt" when not given) and --to-format; empty when they name no format
+// or when --to-format goes with another --format than txt.
 std::optional<TransformFormat> FormatOf(const common::CommandArguments& arguments);
 
 // The help lines of --format.

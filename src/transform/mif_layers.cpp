@@ -208,7 +208,7 @@ class MifLayer {
                 if (d == *options_.From) datum = d;
             if (!datum)
                 return Refuse(written + " не означает систему " +
-                              std::string(SystemName(*options_.From)) + " (--from)");
+                              std::string(SystemName(*options_.From)));
             return true;
         }
         if (datums.size() > 1) {

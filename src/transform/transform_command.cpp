@@ -20,7 +20,7 @@ namespace transform {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kValueNames = {common::kSkipLinesOption,
+constexpr std::array<std::string_view, 13> kValueNames = {common::kSkipLinesOption,
                                                           common::kOutputOption,
                                                           "--from",
                                                           "--to",
@@ -31,7 +31,8 @@ constexpr std::array<std::string_view, 12> kValueNames = {common::kSkipLinesOpti
                                                           "--height-decimals",
                                                           "--meridian",
                                                           "--sk63-zone",
-                                                          "--format"};
+                                                          "--format",
+                                                          "--to-format"};
 constexpr std::array<std::string_view, 4> kFlagNames = {
     "--help", "--point", common::kPointListFlags[0], common::kPointListFlags[1]};
 
@@ -119,14 +120,19 @@ std::string ReadOptions(const common::CommandArguments& arguments, ChainOptions&
             ok = ReadNumber(value, 2, 4, options.HeightDecimals);
         } else if (name == "--meridian" || name == "--sk63-zone") {
             options.Sk63Flags.insert(options.Sk63Flags.end(), {name, value});
-        } else if (name == "--format") {
+        } else if (name == "--format" || name == "--to-format") {
             ok = FormatOf(arguments).has_value();
         }
         if (!ok) return "Недопустимое значение параметра " + name + ": " + value;
     }
     // A map names its own system.
-    if (!from && FormatOf(arguments) == TransformFormat::PointList)
+    const std::optional<TransformFormat> format = FormatOf(arguments);
+    if (!from && format != TransformFormat::Mif && format != TransformFormat::Gpx)
         return "Не указана исходная система (--from)";
+    // GPX, KML and GeoJSON are WGS84.
+    if (!to && format != TransformFormat::PointList && format != TransformFormat::Mif &&
+        format != TransformFormat::Gpx)
+        to = SystemAndForm{Datum::Wgs84, Form::Geodetic, 0};
     if (!to) return "Не указана целевая система (--to)";
     const bool fromSk63 = from && from->form == Form::Sk63;
     if (!options.Sk63Flags.empty() && !fromSk63 && to->form != Form::Sk63)
