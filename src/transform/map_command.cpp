@@ -63,12 +63,18 @@ bool WritesWgs84(TransformFormat format) {
 }
 
 std::string_view FormatHelp() {
-    return "  --format txt|mif           txt: список точек (по умолчанию); mif: слой MapInfo MIF,\n"
-           "                             исходная система из CoordSys (широта и долгота или\n"
-           "                             поперечная Меркатора: Гаусс-Крюгер, UTM, любой "
-           "меридиан),\n"
-           "                             --to: geo, gk:N, utm:N (gk и utm без N: зона исходной\n"
-           "                             проекции); --from только уточняет датум CoordSys\n";
+    return "  --format txt|mif|gpx       txt: список точек (по умолчанию)\n"
+           "                             mif: слой MapInfo MIF, исходная система из CoordSys\n"
+           "                             (широта и долгота или поперечная Меркатора: Гаусс-\n"
+           "                             Крюгер, UTM, любой меридиан); --to: geo, gk:N, utm:N,\n"
+           "                             gk и utm с номером зоны (зона исходной проекции или\n"
+           "                             первой точки слоя); --from только уточняет датум\n"
+           "                             gpx: точки GPX (WGS84) в список имя,X,Y,H[,время]\n"
+           "                             системы --to (*.txt); точке без имени даётся имя по\n"
+           "                             месту: wpt3, rte1-3, trk1-2-15\n"
+           "  --to-format gpx|kml|geojson\n"
+           "                             список системы --from в точки GPX, KML или GeoJSON\n"
+           "                             (WGS84 B, L и высота; --to не нужен)\n";
 }
 
 namespace {
