@@ -7,7 +7,9 @@ set -euo pipefail
 # For the tests only: proj-bin (cct), proj-data and sqlite3 check every Datumer preset and the map
 # converters against PROJ and the EPSG records of its proj.db; gdal-bin (ogrinfo, ogr2ogr) reads
 # the datum labels the map converters write; man-db checks the manual pages.
-packages=(cmake g++ make man-db libgtest-dev libgeographiclib-dev proj-bin proj-data sqlite3 gdal-bin)
+# libpugixml-dev: the XML library that reads GPX files.
+packages=(cmake g++ make man-db libgtest-dev libgeographiclib-dev libpugixml-dev proj-bin proj-data
+          sqlite3 gdal-bin)
 if [[ "${1:-}" == "--no-ui" ]]; then
     shift
 else

@@ -42,11 +42,6 @@ const DatumInfo& InfoOf(Datum datum) {
     return kDatums.front();
 }
 
-// Central meridian of a numbered zone, east positive.
-double ZoneMeridian(Form form, int zone) {
-    return form == Form::Utm ? 6.0 * zone - 183.0 : 6.0 * zone - 3.0;
-}
-
 // The first preset from `from` to `to`, or 0.
 int PresetOfPair(const datumer::DatumerState& datums, Datum from, Datum to) {
     for (int i = 1; i <= datumer::kPresetCount; ++i) {
@@ -214,33 +209,59 @@ common::LineFunction ChainLines(std::vector<common::LineFunction> steps) {
     };
 }
 
-std::string BuildChain(const SystemAndForm& from, const SystemAndForm& to, bool presetGiven,
-                       datumer::DatumerState& datums, const ChainOptions& options, Chain& chain) {
+std::string_view SystemName(Datum datum) {
+    return InfoOf(datum).presetName;
+}
+
+std::optional<Datum> DatumNamed(std::string_view presetName) {
+    for (const DatumInfo& info : kDatums)
+        if (info.datum != Datum::User && info.presetName == presetName) return info.datum;
+    return std::nullopt;
+}
+
+std::string ChooseDatumStep(const SystemAndForm& from, const SystemAndForm& to, bool presetGiven,
+                            datumer::DatumerState& datums, int& preset) {
     const bool userSide = from.datum == Datum::User || to.datum == Datum::User;
     if (userSide && !presetGiven) return "Для системы user нужен вариант преобразования (--preset)";
-    chain.Preset = 0;
+    preset = 0;
     if (presetGiven) {
-        chain.Preset = datums.SelectedPreset;
-        if (std::string refusal = PresetRefusal(datums, chain.Preset, from, to); !refusal.empty())
+        preset = datums.SelectedPreset;
+        if (std::string refusal = PresetRefusal(datums, preset, from, to); !refusal.empty())
             return refusal;
     } else if (from.datum != to.datum) {
-        chain.Preset = PresetOfPair(datums, from.datum, to.datum);
-        if (chain.Preset == 0)
+        preset = PresetOfPair(datums, from.datum, to.datum);
+        if (preset == 0)
             return "Нет варианта преобразования " + std::string(InfoOf(from.datum).presetName) +
                    " => " + std::string(InfoOf(to.datum).presetName) + " (укажите --preset)";
-        datums.SelectedPreset = chain.Preset;
+        datums.SelectedPreset = preset;
         datumer::EnterPointScreen(datums);
     }
+    return {};
+}
+
+const datumer::TELL& SideEllipsoid(const datumer::DatumerState& datums, int preset, Datum datum,
+                                   bool source) {
+    if (preset == 0) return datumer::EllipsoidAt(datums, InfoOf(datum).ellipsoid);
+    const datumer::TCHSK& record = datumer::PresetAt(datums, preset);
+    return datumer::EllipsoidAt(datums, source ? record.SourceEll : record.TargetEll);
+}
+
+double ZoneMeridian(Form form, int zone) {
+    return form == Form::Utm ? 6.0 * zone - 183.0 : 6.0 * zone - 3.0;
+}
+
+std::string BuildChain(const SystemAndForm& from, const SystemAndForm& to, bool presetGiven,
+                       datumer::DatumerState& datums, const ChainOptions& options, Chain& chain) {
+    if (std::string problem = ChooseDatumStep(from, to, presetGiven, datums, chain.Preset);
+        !problem.empty())
+        return problem;
     const bool fromPlane = from.form != Form::Geodetic;
     const bool toPlane = to.form != Form::Geodetic;
     if (!fromPlane && !toPlane && chain.Preset == 0)
         return "Системы совпадают: пересчитывать нечего";
 
-    const datumer::TCHSK& preset = datumer::PresetAt(datums, chain.Preset);
-    const datumer::TELL& fromEllipsoid = datumer::EllipsoidAt(
-        datums, chain.Preset != 0 ? preset.SourceEll : InfoOf(from.datum).ellipsoid);
-    const datumer::TELL& toEllipsoid = datumer::EllipsoidAt(
-        datums, chain.Preset != 0 ? preset.TargetEll : InfoOf(to.datum).ellipsoid);
+    const datumer::TELL& fromEllipsoid = SideEllipsoid(datums, chain.Preset, from.datum, true);
+    const datumer::TELL& toEllipsoid = SideEllipsoid(datums, chain.Preset, to.datum, false);
     // Between steps the finest decimals both tools write.
     constexpr std::uint8_t kInnerAngle = 10, kInnerHeight = 4;
     std::vector<common::LineFunction> steps;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/converter.hpp"
+#include "datumer/geodesy/presets.hpp"
 #include "datumer/state.hpp"
 #include "gridwise/geodesy/transverse_mercator.hpp"
 
@@ -42,6 +43,15 @@ struct SystemAndForm {
     gridwise::TransverseMercator tm;  // of the Tm form
     std::string name;                 // of a named system (systems_file.hpp), for the log
 };
+
+// A system in a form, the rest of the record at its defaults.
+inline SystemAndForm SystemOf(Datum datum, Form form = Form::Geodetic, int zone = 0) {
+    SystemAndForm system;
+    system.datum = datum;
+    system.form = form;
+    system.zone = zone;
+    return system;
+}
 
 // "sk42", "sk42/geo", "sk42/gk", "sk42/gk:7", "wgs84/utm", "wgs84/utm:37", "wgs84/utm:34S",
 // "wgs84/utm:S", "sk42/sk63"; empty when the text names no such system.
@@ -75,6 +85,19 @@ struct Chain {
 // Returns the reason, for stderr, when the pair cannot be converted.
 std::string BuildChain(const SystemAndForm& from, const SystemAndForm& to, bool presetGiven,
                        datumer::DatumerState& datums, const ChainOptions& options, Chain& chain);
+
+// The datum step from `from` to `to`: the preset given (checked against the pair), or the one of
+// the pair, put into `datums`; 0 when the datum stays. Returns the reason when there is none.
+std::string ChooseDatumStep(const SystemAndForm& from, const SystemAndForm& to, bool presetGiven,
+                            datumer::DatumerState& datums, int& preset);
+// The ellipsoid of the source (or target) side of `preset`, or of `datum` when the preset is 0.
+const datumer::TELL& SideEllipsoid(const datumer::DatumerState& datums, int preset, Datum datum,
+                                   bool source);
+// The system's name as the presets write it ("СК42"), and the datum of such a name.
+std::string_view SystemName(Datum datum);
+std::optional<Datum> DatumNamed(std::string_view presetName);
+// Central meridian of a numbered zone, east positive.
+double ZoneMeridian(Form form, int zone);
 
 // Steps applied one after another to each line; a bad line in any step is a bad line.
 common::LineFunction ChainLines(std::vector<common::LineFunction> steps);

@@ -15,12 +15,13 @@
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
 #include "transform/systems_file.hpp"
+#include "transform/map_command.hpp"
 
 namespace transform {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kValueNames = {common::kSkipLinesOption,
+constexpr std::array<std::string_view, 16> kValueNames = {common::kSkipLinesOption,
                                                           common::kOutputOption,
                                                           "--from",
                                                           "--to",
@@ -33,7 +34,9 @@ constexpr std::array<std::string_view, 14> kValueNames = {common::kSkipLinesOpti
                                                           "--sk63-zone",
                                                           common::kTableOptions[0],
                                                           common::kTableOptions[1],
-                                                          "--systems"};
+                                                          "--systems",
+                                                          "--format",
+                                                          "--to-format"};
 constexpr std::array<std::string_view, 4> kFlagNames = {
     "--help", "--point", common::kPointListFlags[0], common::kPointListFlags[1]};
 
@@ -96,11 +99,13 @@ std::string Usage(std::string_view program) {
            "stdout;\n"
            "                             B, L в любой записи (55°45'20.5\"N, 55 45 20.5 N, -33.5)\n"
            "\n" +
-           std::string(common::PointListChoicesHelp()) + std::string(common::TableChoicesHelp()) +
+           std::string(FormatHelp()) + "\n" + std::string(common::PointListChoicesHelp()) +
+           std::string(common::TableChoicesHelp()) +
            common::ConvertHelpTail("  " + p +
                                    " transform --from sk42/gk --to wgs84 points.txt\n  " + p +
                                    " transform --from sk42/gk --to wgs84/utm - < sk42.txt\n  " + p +
-                                   " transform --from wgs84 --to sk42/gk:7 gps.txt\n");
+                                   " transform --from wgs84 --to sk42/gk:7 gps.txt\n  " + p +
+                                   " transform --format mif --to wgs84 layer-gk.mif\n");
 }
 
 bool ReadNumber(std::string_view text, int low, int high, std::uint8_t& value) {
@@ -142,13 +147,23 @@ std::string ReadOptions(const common::CommandArguments& arguments, const NamedSy
             ok = ReadNumber(value, 2, 4, options.HeightDecimals);
         } else if (name == "--meridian" || name == "--sk63-zone") {
             options.Sk63Flags.insert(options.Sk63Flags.end(), {name, value});
+        } else if (name == "--format" || name == "--to-format") {
+            ok = FormatOf(arguments).has_value();
         }
         if (!ok)
             return "Недопустимое значение параметра " + name + ": " + common::VisibleText(value);
     }
-    if (!from) return "Не указана исходная система (--from)";
+    // A map names its own system.
+    const std::optional<TransformFormat> format = FormatOf(arguments);
+    if (!from && format != TransformFormat::Mif && format != TransformFormat::Gpx)
+        return "Не указана исходная система (--from)";
+    // GPX, KML and GeoJSON are WGS84.
+    if (!to && format != TransformFormat::PointList && format != TransformFormat::Mif &&
+        format != TransformFormat::Gpx)
+        to = SystemOf(Datum::Wgs84);
     if (!to) return "Не указана целевая система (--to)";
-    if (!options.Sk63Flags.empty() && from->form != Form::Sk63 && to->form != Form::Sk63)
+    const bool fromSk63 = from && from->form == Form::Sk63;
+    if (!options.Sk63Flags.empty() && !fromSk63 && to->form != Form::Sk63)
         return "Параметры --meridian и --sk63-zone относятся только к виду sk63";
     if (from->form == Form::Sk63 && to->form == Form::Sk63)
         return "Вид sk63 допустим только с одной стороны";
@@ -257,6 +272,11 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
         if (problem.empty() && name == "--systems")
             problem = ReadSystemsFile(common::PathFromText(value), named);
     if (problem.empty()) problem = ReadOptions(arguments, named, options, from, to);
+    const bool showProgress = common::ProgressShown(arguments, err);
+    if (const auto format = FormatOf(arguments);
+        problem.empty() && format && *format != TransformFormat::PointList)
+        return RunMapFormat(*format, arguments, from, *to, PresetGiven(args), datums, options,
+                            showProgress, console);
     Chain chain;
     if (problem.empty())
         problem = BuildChain(*from, *to, PresetGiven(args), datums, options, chain);
@@ -283,7 +303,6 @@ int RunTransformCommand(std::string_view program, std::span<const std::string> a
     if (arguments.Files.size() == 1 && arguments.Files.front() == "-")
         return table ? common::StreamTable(chain.Lines, dialect, lists, console)
                      : common::StreamPointList(chain.Lines, {}, lists, console);
-    const bool showProgress = common::ProgressShown(arguments, err);
     const auto skipped = std::make_shared<common::SkippedLines>();
     const int code = common::RunBatchCommand(
         arguments.Files,

@@ -98,8 +98,12 @@ class DatumerBatchTest : public QObject {
 
     void threeFormatsWithTheirFiltersAndHelp() {
         auto* list = control<QComboBox>(batch(), "FormatList");
-        QCOMPARE(list->count(), 4);
+        // The program's three formats, the table, then the MIF layers in any projection.
+        QCOMPARE(list->count(), 7);
         QCOMPARE(list->itemText(kTable), QStringLiteral("Таблица (CSV, Excel, столбцы)"));
+        QCOMPARE(list->itemText(4), QStringLiteral("MIF => B, L"));
+        QCOMPARE(list->itemText(5), QString::fromUtf8("MIF => Гаусс-Крюгер"));
+        QCOMPARE(list->itemText(6), QStringLiteral("MIF => UTM"));
         QCOMPARE(list->itemText(kMp), QStringLiteral("MP"));
         QCOMPARE(list->itemText(kTxt), QStringLiteral("TXT"));
         QCOMPARE(list->itemText(kMif), QStringLiteral("MIF"));
@@ -165,6 +169,38 @@ class DatumerBatchTest : public QObject {
         QVERIFY(log.contains(QStringLiteral("Создано           : 3 файлов")));
         QVERIFY(!button("RunButton")->isEnabled());
         QVERIFY(button("ResetButton")->isEnabled());
+    }
+
+    // A Gauss-Krueger layer of СК42 into WGS84 longitude and latitude and into UTM, with the
+    // preset of the set-up screen (1: СК42 => WGS84): the numbers and clauses of the command
+    // line's "transform --format mif", which the tests of that command check against cs2cs.
+    void mifLayerInAnyProjection() {
+        const QByteArray layer =
+            "Version 300\r\nCoordSys Earth Projection 8, 1001, \"m\", 39, 0, 1, 7500000, 0\r\n"
+            "Columns 1\r\n  Name Char(10)\r\nData\r\nPoint 7372018.4912 6099167.2394\r\n";
+        const QString path = writeFile(folder_->path(), QStringLiteral("gk.mif"), layer);
+        const struct {
+            int line;
+            const char* clause;
+            const char* point;
+        } rows[] = {
+            {4, "CoordSys Earth Projection 1, 104 Bounds (-180, -90) (180, 90)\r\n",
+             "\r\nPoint 36.99815"},
+            {6, "CoordSys Earth Projection 8, 104, \"m\", 39, 0, 0.9996, 37500000, 0 Bounds",
+             "\r\nPoint 37371953."},
+        };
+        for (const auto& row : rows) {
+            QDir(folder_->path()).removeRecursively();
+            QVERIFY(QDir().mkpath(folder_->path()));
+            writeFile(folder_->path(), QStringLiteral("gk.mif"), layer);
+            click(batch(), "ResetButton");
+            QVERIFY(!choose(row.line, {path}));
+            click(batch(), "RunButton");
+            QCOMPARE(labelText("CreatedCountLabel"), QStringLiteral("1"));
+            const QByteArray converted = readFile(target(QStringLiteral("gk.mif")));
+            QVERIFY2(converted.contains(row.clause), converted.constData());
+            QVERIFY2(converted.contains(row.point), converted.constData());
+        }
     }
 
     void mpRunWithTheUserPreset() {

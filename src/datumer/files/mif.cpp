@@ -8,6 +8,7 @@
 #include "common/visible_text.hpp"
 #include "datumer/files/converters.hpp"
 #include "datumer/files/datum_labels.hpp"
+#include "datumer/files/mif_header.hpp"
 #include "datumer/files/mif_objects.hpp"
 #include "datumer/geodesy/transform_files.hpp"
 
@@ -17,58 +18,6 @@ namespace {
 
 constexpr std::uint8_t kMifDecimals = 10;
 constexpr std::string_view kFormatName = "MIF";
-
-// A word, a number, a comma or a quoted text of a header line, with its place in the line.
-struct HeaderToken {
-    std::string_view text;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-std::vector<HeaderToken> HeaderTokens(std::string_view line) {
-    std::vector<HeaderToken> tokens;
-    std::size_t position = 0;
-    while (position < line.size()) {
-        const char c = line[position];
-        if (c == ' ' || c == '\t') {
-            ++position;
-            continue;
-        }
-        std::size_t end = position + 1;
-        if (c == '"') {
-            end = line.find('"', end);
-            end = end == std::string_view::npos ? line.size() : end + 1;
-        } else if (c != ',' && c != '(' && c != ')') {
-            while (end < line.size() && line.find_first_of(" \t,()\"", end) != end) ++end;
-        }
-        tokens.push_back({line.substr(position, end - position), position, end});
-        position = end;
-    }
-    return tokens;
-}
-
-// A number of the file: ParseSignedReal's form with "." as the decimal separator, or with an
-// exponent as some writers put it.
-bool ReadMifNumber(std::string_view text, double& value) {
-    // A comma separates numbers in MIF files; it is no decimal separator there.
-    if (text.find(',') != std::string_view::npos) return false;
-    bool ok = true;
-    value = common::ParseSignedReal(text, ok);
-    if (ok) return true;
-    if (text.find_first_of("eE") == std::string_view::npos) return false;
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
-           std::isfinite(value);
-}
-
-// The header keys that end a CoordSys clause continued over several lines.
-bool IsHeaderKey(std::string_view word) {
-    for (std::string_view key : {"version", "charset", "delimiter", "unique", "index", "coordsys",
-                                 "transform", "columns", "data"})
-        if (common::EqualsIgnoringCase(word, key)) return true;
-    return false;
-}
 
 // The CoordSys clause, read token by token over as many lines as it takes. Its datum is what
 // follows "Earth Projection 1,": a number, and for the custom forms the parameters after it.
@@ -162,14 +111,6 @@ class CoordSysClause {
     std::string labelText_;        // the datum as written, for warnings
 };
 
-// The first word of a line.
-std::string_view FirstWord(std::string_view line) {
-    const std::size_t begin = line.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    const std::size_t end = line.find_first_of(" \t,(", begin);
-    return line.substr(begin, (end == std::string_view::npos ? line.size() : end) - begin);
-}
-
 class MifLines {
   public:
     MifLines(const DatumParams& params, const MifOptions& options, MapNotesPtr notes)
@@ -245,25 +186,6 @@ class MifLines {
         if (!clause_.End()) return Refuse(kMifNotGeographic);
         CheckLabel();
         return true;
-    }
-
-    static int ReadColumns(const std::vector<HeaderToken>& tokens) {
-        bool ok = tokens.size() > 1;
-        const std::int32_t count = ok ? common::ParseUnsignedInt(tokens[1].text, ok) : 0;
-        return ok ? count : 0;
-    }
-
-    // "Transform 1, 1, 0, 0" leaves coordinates as they are; any other scales them.
-    static bool IdentityTransform(const std::vector<HeaderToken>& tokens) {
-        std::vector<double> values;
-        for (std::size_t i = 1; i < tokens.size(); ++i) {
-            double value = 0.0;
-            if (ReadMifNumber(tokens[i].text, value)) values.push_back(value);
-        }
-        if (values.size() != 4) return false;
-        // A multiplier 0 stands for 1, as MapInfo and GDAL read it.
-        return (values[0] == 1 || values[0] == 0) && (values[1] == 1 || values[1] == 0) &&
-               values[2] == 0 && values[3] == 0;
     }
 
     // One line of the clause: the datum's first token replaced by the target label, its further
