@@ -17,6 +17,7 @@
 #include "common/cli_convert.hpp"
 #include "common/cli_point_lists.hpp"
 #include "common/text.hpp"
+#include "gridwise/cli/fit_command.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/files/formats.hpp"
 #include "gridwise/rules/option_rules.hpp"
@@ -225,6 +226,7 @@ std::string ApplyOptions(const ConvertOptions& options, GridwiseState& state) {
 }  // namespace
 
 int RunConvertCommand(std::span<const std::string> args, const common::ConvertConsole& console) {
+    if (AsksForPlaneKeys(args)) return RunPlaneKeysConvert(args, console);
     std::ostream& out = console.Out;
     std::ostream& err = console.Err;
     GridwiseState state = MakeGridwiseState();
@@ -238,7 +240,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         out << "Использование: gridwise-cli convert --format ";
         for (const GridwiseFormat& format : GridwiseFormats())
             out << (format.Number > 1 ? "|" : "") << format.Info.CliName;
-        out << kUsage << common::PointListChoicesHelp()
+        out << kUsage << PlaneKeysConvertHelp() << common::PointListChoicesHelp()
             << "  (txt, sheets, sk42-sk63, sk63-sk42)\n\n"
             << "Флаги настроек:\n"
             << SettingsFlagsHelp()
