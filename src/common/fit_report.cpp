@@ -33,6 +33,7 @@ std::string ReportNumber(double value, int decimals) {
     std::string text = RoundedText(value, static_cast<std::uint8_t>(decimals), '.');
     // A residual that rounds to zero is zero, whatever its sign.
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    if (text.back() == '.') text.pop_back();
     return text;
 }
 
