@@ -42,6 +42,21 @@ std::string ParameterLine(std::string_view label, double value, double sigma, in
            "  ± " + ReportNumber(sigma, decimals);
 }
 
+std::string PointCountLine(const std::vector<PointResidual>& residuals) {
+    std::size_t used = 0;
+    std::string excluded;
+    for (const PointResidual& r : residuals) {
+        if (r.Used) {
+            ++used;
+        } else {
+            excluded += (excluded.empty() ? "" : ", ") + r.Name;
+        }
+    }
+    return "Общих точек: " + std::to_string(residuals.size()) + ", в уравнивании " +
+           std::to_string(used) +
+           (excluded.empty() ? std::string() : " (исключены: " + excluded + ")");
+}
+
 std::vector<std::string> SummaryLines(const std::vector<PointResidual>& residuals,
                                       const ResidualSummary& summary, double sigma0) {
     std::vector<std::string> lines;

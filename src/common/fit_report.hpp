@@ -17,6 +17,9 @@ std::string ParameterLine(std::string_view label, double value, double sigma, in
 // The number, or "—" when it is not finite.
 std::string ReportNumber(double value, int decimals);
 
+// "Общих точек: 10, в уравнивании 9 (исключены: P7)".
+std::string PointCountLine(const std::vector<PointResidual>& residuals);
+
 // "RMS ...", "Худшая точка ...", "Больше 3 RMS ...": the summary lines.
 std::vector<std::string> SummaryLines(const std::vector<PointResidual>& residuals,
                                       const ResidualSummary& summary, double sigma0);

@@ -8,6 +8,7 @@
 
 #include "common/cli_args.hpp"
 #include "common/cli_convert.hpp"
+#include "common/fit_arguments.hpp"
 #include "common/fit_report.hpp"
 #include "common/line_reasons.hpp"
 #include "datumer/cli/preset_flags.hpp"
@@ -45,76 +46,6 @@ constexpr std::string_view kHelp =
     "заданная целевая, на север, восток и вверх в метрах; RMS - средняя квадратическая\n"
     "поправка одной координаты; точки, у которых поправка хотя бы одной координаты больше\n"
     "3 RMS, отмечены.\n";
-
-struct FitOptions {
-    int Parameters = 7;
-    std::vector<std::string> Excluded;
-    bool Json = false;
-    std::vector<std::string> Files;
-};
-
-void AddExcluded(std::string_view names, std::vector<std::string>& excluded) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = names.find(',', start);
-        const std::string_view name = names.substr(start, comma - start);
-        if (!name.empty()) excluded.emplace_back(name);
-        if (comma == std::string_view::npos) return;
-        start = comma + 1;
-    }
-}
-
-// The command's own options after the preset flags; the problem, or empty.
-std::string ReadOptions(const std::vector<std::string>& args, FitOptions& options) {
-    bool parametersGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            options.Files.insert(options.Files.end(), args.begin() + static_cast<long>(i) + 1,
-                                 args.end());
-            break;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (name == "--parameters" || name == "--exclude") {
-            std::string value;
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return "Флаг " + name + " требует значения";
-            }
-            if (name == "--exclude") {
-                AddExcluded(value, options.Excluded);
-                continue;
-            }
-            if (parametersGiven) return common::RepeatedOption(name);
-            parametersGiven = true;
-            if (value != "7" && value != "3")
-                return "Число параметров должно быть 7 или 3: " + value;
-            options.Parameters = value == "7" ? 7 : 3;
-        } else if (arg == "--json") {
-            options.Json = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return "Неизвестный флаг: " + arg;
-        } else {
-            options.Files.push_back(arg);
-        }
-    }
-    if (options.Files.empty() || options.Files.size() > 2) {
-        return "Нужен файл общих точек или два списка точек (см. datumer-cli fit --help)";
-    }
-    return {};
-}
-
-common::CommonPointsRead ReadPoints(const std::vector<std::string>& files) {
-    const common::CoordinateNames names{common::kLatitudeName, common::kLongitudeName};
-    // Text of the command line as a path, in this one place.
-    if (files.size() == 1) return common::ReadCommonPoints(std::filesystem::path(files[0]), names);
-    return common::PairPointLists(std::filesystem::path(files[0]), std::filesystem::path(files[1]),
-                                  names);
-}
 
 std::string JsonValues(const FitValues& values) {
     static constexpr std::array<std::string_view, kFitValueCount> kKeys = {"DX", "DY", "DZ", "WX",
@@ -201,15 +132,25 @@ int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ost
     }
     DatumerState state = MakeDatumerState();
     const PresetFlagsResult flags = ParsePresetFlags(args, state, kValueOptions);
-    FitOptions options;
-    std::string problem = flags.ok ? ReadOptions(flags.rest, options) : flags.message;
+    common::FitArguments options;
+    std::string problem =
+        flags.ok ? common::ReadFitArguments(flags.rest, std::span(kValueOptions).first(1),
+                                            "datumer-cli", options)
+                 : flags.message;
+    int parameters = 7;
+    for (const auto& [name, value] : options.Values) {
+        if (value != "7" && value != "3")
+            problem = "Число параметров должно быть 7 или 3: " + value;
+        parameters = value == "3" ? 3 : 7;
+    }
     if (!problem.empty()) {
         err << problem << '\n';
         return 2;
     }
-    const common::CommonPointsRead points = ReadPoints(options.Files);
+    const common::CommonPointsRead points =
+        common::ReadFitPoints(options.Files, {common::kLatitudeName, common::kLongitudeName});
     const TCHSK& chosen = PresetAt(state, state.SelectedPreset);
-    DatumFitRequest request{points.Points, options.Excluded, options.Parameters,
+    DatumFitRequest request{points.Points, options.Excluded, parameters,
                             EllipsoidAt(state, chosen.SourceEll),
                             EllipsoidAt(state, chosen.TargetEll)};
     DatumFit fit;

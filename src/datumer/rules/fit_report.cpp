@@ -28,17 +28,7 @@ int FitValueDecimals(int index) {
 
 std::vector<std::string> FitReportLines(const DatumFitRequest& request, const DatumFit& fit) {
     std::vector<std::string> lines;
-    std::size_t used = 0;
-    std::string excluded;
-    for (const common::PointResidual& r : fit.Residuals) {
-        if (r.Used)
-            ++used;
-        else
-            excluded += (excluded.empty() ? "" : ", ") + r.Name;
-    }
-    lines.push_back("Общих точек: " + std::to_string(fit.Residuals.size()) + ", в уравнивании " +
-                    std::to_string(used) +
-                    (excluded.empty() ? std::string() : " (исключены: " + excluded + ")"));
+    lines.push_back(common::PointCountLine(fit.Residuals));
     lines.push_back(std::string(fit.Parameters == 7 ? "Семь параметров" : "Три сдвига") +
                     ", избыточных измерений: " + std::to_string(fit.Redundancy));
     lines.push_back("Эллипсоиды: " + request.Source.Name + " => " + request.Target.Name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/cli_args.hpp"
+#include "common/fit_arguments.hpp"
 #include "common/fit_report.hpp"
 #include "common/line_reasons.hpp"
 #include "gridwise/files/plane_keys.hpp"
@@ -38,92 +39,25 @@ constexpr std::string_view kHelp =
     "средняя квадратическая поправка одной координаты; точки, у которых поправка больше\n"
     "3 RMS, отмечены.\n";
 
-struct FitOptions {
-    PlaneModel Model = PlaneModel::Helmert;
-    std::vector<std::string> Excluded;
-    std::string Keys;
-    bool Json = false;
-    std::vector<std::string> Files;
-};
+constexpr std::array<std::string_view, 2> kValueOptions = {"--model", "--keys"};
 
-void AddExcluded(std::string_view names, std::vector<std::string>& excluded) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = names.find(',', start);
-        const std::string_view name = names.substr(start, comma - start);
-        if (!name.empty()) excluded.emplace_back(name);
-        if (comma == std::string_view::npos) return;
-        start = comma + 1;
-    }
-}
-
-std::string ReadOptions(std::span<const std::string> args, FitOptions& options) {
-    bool modelGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            options.Files.insert(options.Files.end(), args.begin() + static_cast<long>(i) + 1,
-                                 args.end());
-            break;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        if (name == "--model" || name == "--exclude" || name == "--keys") {
-            std::string value;
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return "Флаг " + name + " требует значения";
-            }
-            if (name == "--exclude") {
-                AddExcluded(value, options.Excluded);
-            } else if (name == "--keys") {
-                if (!options.Keys.empty()) return common::RepeatedOption(name);
-                options.Keys = value;
-            } else {
-                if (modelGiven) return common::RepeatedOption(name);
-                modelGiven = true;
-                if (value != "helmert" && value != "affine")
-                    return "Преобразование должно быть helmert или affine: " + value;
-                options.Model = value == "affine" ? PlaneModel::Affine : PlaneModel::Helmert;
-            }
-        } else if (arg == "--json") {
-            options.Json = true;
-        } else if (arg.starts_with("-") && arg != "-" && !common::LooksLikeNegativeNumber(arg)) {
-            return "Неизвестный флаг: " + arg;
+// The model and the keys file from the command's own options; the problem or empty.
+std::string ReadModel(const common::FitArguments& arguments, PlaneModel& model, std::string& keys) {
+    for (const auto& [name, value] : arguments.Values) {
+        if (name == "--keys") {
+            keys = value;
+        } else if (value == "helmert" || value == "affine") {
+            model = value == "affine" ? PlaneModel::Affine : PlaneModel::Helmert;
         } else {
-            options.Files.push_back(arg);
+            return "Преобразование должно быть helmert или affine: " + value;
         }
-    }
-    if (options.Files.empty() || options.Files.size() > 2) {
-        return "Нужен файл общих точек или два списка точек (см. gridwise-cli fit --help)";
     }
     return {};
 }
 
-common::CommonPointsRead ReadPoints(const std::vector<std::string>& files) {
-    const common::CoordinateNames names{common::kNorthingName, common::kEastingName};
-    // Text of the command line as a path, in this one place.
-    if (files.size() == 1) return common::ReadCommonPoints(std::filesystem::path(files[0]), names);
-    return common::PairPointLists(std::filesystem::path(files[0]), std::filesystem::path(files[1]),
-                                  names);
-}
-
 std::vector<std::string> ReportLines(const PlaneFit& fit) {
     std::vector<std::string> lines;
-    std::size_t used = 0;
-    std::string excluded;
-    for (const common::PointResidual& r : fit.Residuals) {
-        if (r.Used)
-            ++used;
-        else
-            excluded += (excluded.empty() ? "" : ", ") + r.Name;
-    }
-    lines.push_back("Общих точек: " + std::to_string(fit.Residuals.size()) + ", в уравнивании " +
-                    std::to_string(used) +
-                    (excluded.empty() ? std::string() : " (исключены: " + excluded + ")"));
+    lines.push_back(common::PointCountLine(fit.Residuals));
     lines.push_back(std::string(fit.Model == PlaneModel::Helmert ? "Преобразование Гельмерта"
                                                                  : "Аффинное преобразование") +
                     ", избыточных измерений: " + std::to_string(fit.Redundancy));
@@ -212,16 +146,21 @@ int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ost
             return 0;
         }
     }
-    FitOptions options;
-    if (std::string problem = ReadOptions(args, options); !problem.empty()) {
+    common::FitArguments options;
+    PlaneModel model = PlaneModel::Helmert;
+    std::string keys;
+    std::string problem = common::ReadFitArguments(args, kValueOptions, "gridwise-cli", options);
+    if (problem.empty()) problem = ReadModel(options, model, keys);
+    if (!problem.empty()) {
         err << problem << '\n';
         return 2;
     }
-    const common::CommonPointsRead points = ReadPoints(options.Files);
+    const common::CommonPointsRead points =
+        common::ReadFitPoints(options.Files, {common::kNorthingName, common::kEastingName});
     PlaneFit fit;
-    if (points.Problem.empty()) fit = FitPlane({points.Points, options.Excluded, options.Model});
-    std::string problem = points.Problem.empty() ? fit.Problem : points.Problem;
-    if (problem.empty() && !options.Keys.empty()) problem = WriteKeysFile(options.Keys, fit.Keys);
+    if (points.Problem.empty()) fit = FitPlane({points.Points, options.Excluded, model});
+    problem = points.Problem.empty() ? fit.Problem : points.Problem;
+    if (problem.empty() && !keys.empty()) problem = WriteKeysFile(keys, fit.Keys);
     if (!problem.empty()) {
         err << "Ключи не определены: " << problem << '\n';
         if (options.Json)
