@@ -67,10 +67,13 @@ std::string ReadFitArguments(std::span<const std::string> args,
     return {};
 }
 
+std::filesystem::path ArgumentPath(const std::string& text) {
+    return std::filesystem::path(text);
+}
+
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names) {
-    // Text of the command line as a path, in this one place.
-    if (files.size() == 1) return ReadCommonPoints(std::filesystem::path(files[0]), names);
-    return PairPointLists(std::filesystem::path(files[0]), std::filesystem::path(files[1]), names);
+    if (files.size() == 1) return ReadCommonPoints(ArgumentPath(files[0]), names);
+    return PairPointLists(ArgumentPath(files[0]), ArgumentPath(files[1]), names);
 }
 
 }  // namespace common

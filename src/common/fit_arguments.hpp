@@ -3,6 +3,7 @@
 // commas, which a point name cannot hold), --json, the command's own value options once each,
 // and one file of common points or two point lists.
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct FitArguments {
 std::string ReadFitArguments(std::span<const std::string> args,
                              std::span<const std::string_view> valueOptions,
                              std::string_view program, FitArguments& arguments);
+
+// A file name of the command line as a path: the one place this text becomes a path (until the
+// file layer has its own conversion for UTF-8 text).
+std::filesystem::path ArgumentPath(const std::string& text);
 
 // The common points of the files: one file of common points, or two lists paired by name.
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names);

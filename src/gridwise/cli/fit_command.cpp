@@ -121,7 +121,7 @@ void WriteText(const PlaneFit& fit, std::ostream& out) {
 
 // Writes the keys into a new file; the reason when it cannot.
 std::string WriteKeysFile(const std::string& name, const PlaneKeys& keys) {
-    const std::filesystem::path path(name);  // command-line text as a path
+    const std::filesystem::path path = common::ArgumentPath(name);
     std::error_code error;
     const std::unique_ptr<common::ByteSink> sink = common::RealFiles().CreateNew(path, error);
     const std::string text = PlaneKeysText(keys);

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "common/cli_point_lists.hpp"
+#include "common/fit_arguments.hpp"
 #include "common/text.hpp"
 #include "gridwise/cli/fit_command.hpp"
 #include "gridwise/files/plane_keys.hpp"
@@ -31,7 +32,7 @@ constexpr std::array<std::string_view, 3> kFlagNames = {"--help", common::kPoint
                                                         common::kPointListFlags[1]};
 
 std::string ReadKeys(const std::string& name, PlaneKeys& keys) {
-    const std::filesystem::path path(name);  // command-line text as a path
+    const std::filesystem::path path = common::ArgumentPath(name);
     std::error_code error;
     const std::unique_ptr<common::ByteSource> source = common::RealFiles().OpenSource(path, error);
     if (!source) return "Невозможно открыть файл ключей (" + common::FileCause(path, error) + ")";
