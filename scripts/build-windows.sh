@@ -15,7 +15,9 @@ sdk_archive=$root/../shared/toolchains/qt-6.4.2-mingw64.tar.xz
 # compare the Windows tools with.
 bash "$root/scripts/install-deps.sh" --no-ui g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
     wine wine64 nsis icoutils qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest \
-    zip unzip xvfb xauth xdotool openbox imagemagick e2fsprogs
+    zip unzip xvfb xauth xdotool openbox imagemagick e2fsprogs dpkg-dev
+# The XML library of the GPX reader, compiled from Debian's source package for Windows.
+bash "$root/scripts/debian-source.sh" pugixml "$root/build-windows-sdk"
 
 qt=${GW_QT_WINDOWS:-}
 if [ -z "$qt" ]; then
@@ -44,7 +46,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== Windows build (Qt: $qt)"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=Release -DGW_PUGIXML_SOURCE_DIR="$root/build-windows-sdk/pugixml" \
     "${launcher[@]}" "$@" >/dev/null
 # The first start of wine makes its prefix; the test discovery of the build needs it.
 [ -f "$WINEPREFIX/system.reg" ] || WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || true

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdio>
 
+#include "datumer/geodesy/presets.hpp"
+#include "datumer/geodesy/transform.hpp"
 #include "datumer/ui/extra_dialog.hpp"
 #include "datumer/ui/height_precision_dialog.hpp"
 #include "datumer/ui/point_screen.hpp"
@@ -56,6 +59,34 @@ QStringList sampleFiles(const QString& folder, const char* extension) {
     return paths;
 }
 
+// Ten common points around Moscow: SK-42 and WGS-84 by a local set, one point three metres off.
+QString commonPoints(const QString& folder) {
+    const datumer::DatumerState state = datumer::MakeDatumerState();
+    datumer::TCHSK local = datumer::PresetAt(state, 1);
+    local.DX += 1.5, local.WZ -= 0.2, local.M += 0.4;
+    const datumer::DatumParams params = datumer::BuildDatumParams(
+        local, datumer::EllipsoidAt(state, 4), datumer::EllipsoidAt(state, 5));
+    QByteArray text;
+    for (int i = 0; i < 10; ++i) {
+        const datumer::GeodeticPoint from{55.3 + 0.09 * (i % 4), 36.9 + 0.13 * i, 150.0 + 10 * i};
+        datumer::GeocentricShift shift;
+        datumer::GeodeticPoint to;
+        datumer::TransformDatum(from, params, shift, to);
+        if (i == 6) to.B += 3.0 / 111000;
+        text += QStringLiteral("P%1,%2,%3,%4,%5,%6,%7\r\n")
+                    .arg(i + 1)
+                    .arg(from.B, 0, 'f', 10)
+                    .arg(from.L, 0, 'f', 10)
+                    .arg(from.H, 0, 'f', 3)
+                    .arg(to.B, 0, 'f', 10)
+                    .arg(to.L, 0, 'f', 10)
+                    .arg(to.H, 0, 'f', 3)
+                    .toUtf8();
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("common-points.txt"));
+    return writeFile(path, text) ? path : QString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +106,18 @@ int main(int argc, char** argv) {
     ok &= save(setup, out, "datumer-setup.png");
     child<QComboBox>(setup, "ComboBox1").setCurrentIndex(12);
     ok &= save(setup, out, "datumer-setup-user.png");
+    // "По общим точкам..." with a file chosen.
+    QDir().mkpath(QDir::temp().filePath(QStringLiteral("datumer-screenshots")));
+    dialogs.fileAnswers.push_back(
+        {commonPoints(QDir::temp().filePath(QStringLiteral("datumer-screenshots")))});
+    QTimer::singleShot(0, [&] {
+        QWidget* fit = QApplication::activeModalWidget();
+        if (fit == nullptr) return;
+        child<QAbstractButton>(*fit, "FitChoose").click();
+        ok &= save(*fit, out, "datumer-fit.png");
+        fit->close();
+    });
+    child<QAbstractButton>(setup, "ButtonFit").click();
     child<QComboBox>(setup, "ComboBox1").setCurrentIndex(0);
 
     child<QAbstractButton>(setup, "Button2").click();

@@ -9,6 +9,7 @@
 #include "common/cli_tool.hpp"
 #include "common/project_version.hpp"
 #include "datumer/cli/convert_command.hpp"
+#include "datumer/cli/fit_command.hpp"
 #include "datumer/cli/point_command.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "datumer/cli/presets_command.hpp"
@@ -29,7 +30,8 @@ void WriteHelp(std::ostream& out) {
         << datumer::cli::PointCommandHelp()
         << "datumer-cli convert [флаги] ... (см. datumer-cli convert --help)\n"
         << transform::TransformCommandLine(kProgram)
-        << "datumer-cli presets — варианты с параметрами и конвейером PROJ\n\n"
+        << "datumer-cli presets — варианты с параметрами и конвейером PROJ\n"
+        << "datumer-cli fit ... — параметры по общим точкам (см. datumer-cli fit --help)\n\n"
         << "Флаги варианта преобразования:\n"
         << datumer::cli::PresetFlagsHelp() << '\n'
         << datumer::RotationConventionText() << "\nВарианты:\n";
@@ -44,6 +46,7 @@ void WriteHelp(std::ostream& out) {
 constexpr common::ToolCommand kCommands[] = {
     {"point", datumer::cli::RunPointCommand, nullptr},
     {"presets", datumer::cli::RunPresetsCommand, nullptr},
+    {"fit", datumer::cli::RunFitCommand, nullptr},
     {"convert", nullptr, datumer::cli::RunConvertCommand},
     {"transform", nullptr, RunTransform},
 };

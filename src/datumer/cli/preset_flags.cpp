@@ -91,6 +91,15 @@ PresetFlagsResult ParsePresetFlags(std::span<const std::string> args, DatumerSta
     return result;
 }
 
+std::string UserPresetFlags(const DatumerState& state) {
+    std::string flags = std::string(kPresetFlag) + ' ' + std::to_string(kUserPreset);
+    const auto values = SetupFieldValues(state, kUserPreset);
+    for (std::size_t i = 0; i < kUserFlags.size(); ++i) {
+        flags += ' ' + std::string(kUserFlags[i]) + ' ' + SetupFieldText(values[i], '.');
+    }
+    return flags;
+}
+
 std::string PresetFlagsHelp() {
     const std::string last = std::to_string(kPresetCount), user = std::to_string(kUserPreset);
     return "  --preset N        вариант преобразования 1.." + last +

@@ -32,6 +32,10 @@ struct PresetFlagsResult {
 PresetFlagsResult ParsePresetFlags(std::span<const std::string> args, DatumerState& state,
                                    std::span<const std::string_view> valueOptions = {});
 
+// The flags that give preset 13 with its values and ellipsoids as `state` holds them, ready to be
+// pasted: "--preset 13 --dx 23.92 ... --dst-inv-f 298.257223563".
+std::string UserPresetFlags(const DatumerState& state);
+
 // The lines of --help that describe the preset flags.
 std::string PresetFlagsHelp();
 

@@ -197,8 +197,11 @@ std::string PresetListText(const DatumerState& state, int i) {
 
 DatumParams BuildDatumParams(const DatumerState& state, int i) {
     const TCHSK& preset = PresetAt(state, i);
-    const TELL& source = EllipsoidAt(state, preset.SourceEll);
-    const TELL& target = EllipsoidAt(state, preset.TargetEll);
+    return BuildDatumParams(preset, EllipsoidAt(state, preset.SourceEll),
+                            EllipsoidAt(state, preset.TargetEll));
+}
+
+DatumParams BuildDatumParams(const TCHSK& preset, const TELL& source, const TELL& target) {
     DatumParams params;
     params.DX = preset.DX;
     params.DY = preset.DY;

@@ -78,5 +78,7 @@ std::string PresetListText(const DatumerState& state, int i);
 // The operand of preset i: shifts as they are, rotations from arc seconds to radians, scale from
 // parts per million, flattenings from the inverse flattenings of its two ellipsoids.
 DatumParams BuildDatumParams(const DatumerState& state, int i);
+// The same rule for a set and its two ellipsoids given apart from the tables (a fitted set).
+DatumParams BuildDatumParams(const TCHSK& preset, const TELL& source, const TELL& target);
 
 }  // namespace datumer

@@ -85,6 +85,19 @@ double ToDegrees(double radians) {
 
 }  // namespace
 
+GeocentricPoint GeocentricOf(const GeodeticPoint& point, double a, double f) {
+    const double B = static_cast<double>(kPi * point.B / 180.0L);
+    const double L = static_cast<double>(kPi * point.L / 180.0L);
+    const double e2 = static_cast<double>(2.0L * f - static_cast<Real>(f) * f);
+    const Geocentric p = GeodeticToGeocentric(B, L, point.H, a, e2);
+    return {p.X, p.Y, p.Z};
+}
+
+GeocentricPoint SevenParameterStep(const GeocentricPoint& point, const DatumParams& params) {
+    const Geocentric p = SevenParameter({point.X, point.Y, point.Z}, params);
+    return {p.X, p.Y, p.Z};
+}
+
 void TransformDatum(const GeodeticPoint& source, const DatumParams& params, GeocentricShift& shift,
                     GeodeticPoint& target) {
     const double B1 = static_cast<double>(kPi * source.B / 180.0L);

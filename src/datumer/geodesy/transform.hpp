@@ -42,6 +42,16 @@ struct GeocentricShift {
     double dZ = 0.0;
 };
 
+// Geocentric rectangular coordinates, m.
+struct GeocentricPoint {
+    double X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+// The first two steps of TransformDatum on their own, for fitting its parameters: a geodetic
+// point on the ellipsoid (a, f) as geocentric coordinates, and the seven-parameter step.
+GeocentricPoint GeocentricOf(const GeodeticPoint& point, double a, double f);
+GeocentricPoint SevenParameterStep(const GeocentricPoint& point, const DatumParams& params);
+
 // The latitude loop stops after this many passes even when it has not settled (Earth-sized
 // ellipsoids settle in three to five); a NaN input stops it at once.
 inline constexpr int kMaxLatitudePasses = 100;

@@ -11,6 +11,7 @@
 
 #include "common/text.hpp"
 #include "datumer/geodesy/presets.hpp"
+#include "datumer/ui/fit_dialog.hpp"
 #include "datumer/version.hpp"
 #include "ui/dialog_service.hpp"
 #include "ui/input_field.hpp"
@@ -41,6 +42,7 @@ SetupScreen::SetupScreen(DatumerState& state, ui::DialogService& dialogs, char s
     InitDatumPresets(state_);
     state_.SelectedPreset = 1;
     buildControls();
+    fitDialog_ = new FitDialog(dialogs_, this);
     showPreset();
 }
 
@@ -108,6 +110,10 @@ QWidget* SetupScreen::buildParameterGroup() {
             grid->addWidget(makeField(field), row * 2 + 1, column * 2 + 1);
         }
     }
+    // Beside M: the user preset's seven values fitted to common points.
+    fitButton_ = ui::makeButton(group, kFitButtonCaption, "ButtonFit", false);
+    grid->addWidget(fitButton_, 5, 2, 1, 4, Qt::AlignRight);
+    connect(fitButton_, &QPushButton::clicked, this, &SetupScreen::fitClicked);
     return group;
 }
 
@@ -171,6 +177,7 @@ void SetupScreen::showPreset() {
     sourceEllipsoidName_->setText(ui::fromUtf8(EllipsoidAt(state_, p.SourceEll).Name));
     targetEllipsoidName_->setText(ui::fromUtf8(EllipsoidAt(state_, p.TargetEll).Name));
     proceedButton_->setEnabled(true);
+    fitButton_->setEnabled(editable);
 }
 
 void SetupScreen::presetChosen(int index) {
@@ -192,6 +199,15 @@ void SetupScreen::proceedClicked() {
     }
     hide();
     emit proceeded();
+}
+
+// The accepted values go into fields 1..7 as if typed, so they are parsed and stored as typed.
+void SetupScreen::fitClicked() {
+    const std::optional<FitValues> values = fitDialog_->fitFor(
+        EllipsoidAt(state_, kUserSourceEllipsoid), EllipsoidAt(state_, kUserTargetEllipsoid));
+    if (!values) return;
+    for (std::size_t i = 0; i < values->size(); ++i)
+        fields_[i]->setText(ui::fromUtf8(SetupFieldText((*values)[i], separator_)));
 }
 
 void SetupScreen::exitClicked() {

@@ -20,6 +20,8 @@ class InputField;
 
 namespace datumer {
 
+class FitDialog;
+
 class SetupScreen : public QWidget {
     Q_OBJECT
   public:
@@ -43,6 +45,7 @@ class SetupScreen : public QWidget {
     void proceedClicked();
     void exitClicked();
     void updateProceedEnabled();
+    void fitClicked();
 
   private:
     void buildControls();
@@ -63,6 +66,8 @@ class SetupScreen : public QWidget {
     QPushButton* restartButton_ = nullptr;
     QPushButton* proceedButton_ = nullptr;
     QPushButton* exitButton_ = nullptr;
+    QPushButton* fitButton_ = nullptr;  // "По общим точкам...", with the user preset only
+    FitDialog* fitDialog_ = nullptr;
 };
 
 // The caption of the range-check warnings of both screens.

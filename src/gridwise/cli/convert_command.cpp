@@ -17,6 +17,7 @@
 #include "common/cli_tables.hpp"
 #include "common/text.hpp"
 #include "common/visible_text.hpp"
+#include "gridwise/cli/fit_command.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "gridwise/files/formats.hpp"
 #include "gridwise/rules/option_rules.hpp"
@@ -229,6 +230,7 @@ std::string ApplyOptions(const ConvertOptions& options, GridwiseState& state) {
 }  // namespace
 
 int RunConvertCommand(std::span<const std::string> args, const common::ConvertConsole& console) {
+    if (AsksForPlaneKeys(args)) return RunPlaneKeysConvert(args, console);
     std::ostream& out = console.Out;
     std::ostream& err = console.Err;
     GridwiseState state = MakeGridwiseState();
@@ -242,7 +244,7 @@ int RunConvertCommand(std::span<const std::string> args, const common::ConvertCo
         out << "Использование: gridwise-cli convert --format ";
         for (const GridwiseFormat& format : GridwiseFormats())
             out << (format.Number > 1 ? "|" : "") << format.Info.CliName;
-        out << kUsage << common::PointListChoicesHelp()
+        out << kUsage << PlaneKeysConvertHelp() << common::PointListChoicesHelp()
             << "  (txt, sheets, sk42-sk63, sk63-sk42, table)\n\n"
             << common::TableChoicesHelp() << "\n"
             << "Флаги настроек:\n"

@@ -9,6 +9,7 @@
 #include "common/cli_tool.hpp"
 #include "common/project_version.hpp"
 #include "gridwise/cli/convert_command.hpp"
+#include "gridwise/cli/fit_command.hpp"
 #include "gridwise/cli/point_command.hpp"
 #include "gridwise/cli/settings_flags.hpp"
 #include "transform/transform_command.hpp"
@@ -26,6 +27,7 @@ void WriteHelp(std::ostream& out) {
            "UTM.\n\n"
         << gridwise::cli::PointCommandHelp()
         << "gridwise-cli convert [флаги] ... (см. gridwise-cli convert --help)\n"
+        << "gridwise-cli fit ... - плоские ключи по общим точкам (см. gridwise-cli fit --help)\n"
         << transform::TransformCommandLine(kProgram) << '\n'
         << "Флаги настроек (как на экране настроек):\n"
         << gridwise::cli::SettingsFlagsHelp()
@@ -36,6 +38,7 @@ void WriteHelp(std::ostream& out) {
 constexpr common::ToolCommand kCommands[] = {
     {"point", gridwise::cli::RunPointCommand, nullptr},
     {"convert", nullptr, gridwise::cli::RunConvertCommand},
+    {"fit", gridwise::cli::RunFitCommand, nullptr},
     {"transform", nullptr, RunTransform},
 };
 
