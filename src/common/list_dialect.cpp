@@ -264,7 +264,9 @@ bool IsBlankLine(std::string_view line) {
 
 bool DialectLine::ReadColumns(std::string_view line, std::string& reason) {
     if (!SplitListLine(line, dialect.Separator, fields, reason)) return false;
-    innerLine.assign(",");
+    // Not assign(","): GCC 12 for mingw-w64 reports a false -Wrestrict for it here.
+    innerLine.clear();
+    innerLine.push_back(',');
     for (const ColumnRole role : kNumberRoles) {
         const int column = dialect.Columns.Find(role);
         if (column < 0) {

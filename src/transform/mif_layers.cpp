@@ -15,6 +15,15 @@ namespace transform {
 
 namespace {
 
+// "\"text\" не число", built piece by piece: "\"" + std::string(...) trips a false -Wrestrict of
+// GCC 12 for mingw-w64.
+std::string NotANumber(std::string_view text) {
+    std::string reason(1, '"');
+    reason += text;
+    reason += "\" не число";
+    return reason;
+}
+
 using datumer::HeaderTokens;
 using datumer::MifLine;
 using datumer::MifObjectReader;
@@ -256,8 +265,7 @@ class MifLayer {
     bool AppendPair(std::string_view xText, std::string_view yText, std::string& out) {
         double x = 0.0, y = 0.0;
         for (const auto& [text, value] : {std::pair{xText, &x}, std::pair{yText, &y}})
-            if (!datumer::ReadMifNumber(text, *value))
-                return Refuse("\"" + std::string(text) + "\" не число");
+            if (!datumer::ReadMifNumber(text, *value)) return Refuse(NotANumber(text));
         double toX = 0.0, toY = 0.0;
         if (std::string problem = (*chain_)(x, y, toX, toY); !problem.empty())
             return Refuse(problem);

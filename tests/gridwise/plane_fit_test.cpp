@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -156,7 +157,7 @@ TEST(PlaneFit, RecoversTheKeysWithoutNoise) {
         EXPECT_LT(fit.Summary.Rms, 1e-6);
         if (model == PlaneModel::Helmert) {
             const double theta = std::atan2(static_cast<double>(t.a21), static_cast<double>(t.a11));
-            EXPECT_NEAR(fit.Values[2], theta * 648000 / M_PI, 1e-6);
+            EXPECT_NEAR(fit.Values[2], theta * 648000 / std::numbers::pi, 1e-6);
             EXPECT_NEAR(
                 fit.Values[3],
                 (std::hypot(static_cast<double>(t.a11), static_cast<double>(t.a21)) - 1) * 1e6,
@@ -175,7 +176,7 @@ TEST(PlaneFit, KeysWithinTheirDeviationsWithNoise) {
         const PlaneFit fit = FitPlane(request);
         ASSERT_EQ(fit.Problem, "");
         const double theta = std::atan2(static_cast<double>(t.a21), static_cast<double>(t.a11));
-        if (std::fabs(fit.Values[2] - theta * 648000 / M_PI) > 3 * fit.Sigmas[2]) ++outside;
+        if (std::fabs(fit.Values[2] - theta * 648000 / std::numbers::pi) > 3 * fit.Sigmas[2]) ++outside;
     }
     EXPECT_LE(outside, 2);  // three sigma leave out 0.3 %
 }
