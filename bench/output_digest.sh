@@ -40,12 +40,13 @@ awk -v n="$lines" 'BEGIN { srand(19); print "Version 300"; print "Charset \"Wind
         print "    Pen (1,2,0)" } }' >map.mif
 printf 'Version 300\nCharset "WindowsCyrillic"\nDelimiter ","\nColumns 1\n  Name Char(20)\nData\n' >map.mid
 
+# The messages are compared without CR: on Windows stderr ends its lines with CR LF.
 digest() {  # name, then the command that writes the result on stdout
     local name=$1
     shift
     local rc=0
     "$@" >out 2>err || rc=$?
-    printf '%-40s %s rc=%d %s\n' "$name" "$(sha256sum <out | cut -c1-16)" "$rc" "$(sha256sum <err | cut -c1-8)"
+    printf '%-40s %s rc=%d %s\n' "$name" "$(sha256sum <out | cut -c1-16)" "$rc" "$(tr -d '\r' <err | sha256sum | cut -c1-8)"
 }
 digest gw-txt-to-plane-3 gw convert --format txt --no-progress - <world.txt
 gw convert --format txt --no-progress - <russia.txt >plane.txt

@@ -2,6 +2,7 @@
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=... -DSTAGE=... -DLISTS=... -DICON=... -DOUTFILE=...
 ; STAGE is the portable folder; LISTS\files.nsh and LISTS\unfiles.nsh list what is installed and
 ; what the uninstaller removes (the same files), so that nothing else is touched.
+Target amd64-unicode
 Unicode true
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"

@@ -8,7 +8,7 @@
 namespace ui {
 
 // Where the system's names are wide (Windows), a name goes over as it is, with the system's own
-// separators (Qt's dialogs give "/"); where they are bytes, Qt's encoding of file names decides
+// separators (Qt's dialogs give "/", and get it back); where they are bytes, Qt's encoding of file names decides
 // (UTF-8 on a current desktop).
 constexpr bool kWideNames = std::is_same_v<std::filesystem::path::value_type, wchar_t>;
 
@@ -19,7 +19,8 @@ std::filesystem::path toPath(const QString& fileName) {
 }
 
 QString fromPath(const std::filesystem::path& path) {
-    if constexpr (kWideNames) return QString::fromStdWString(path.wstring());
+    if constexpr (kWideNames)
+        return QDir::fromNativeSeparators(QString::fromStdWString(path.wstring()));
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 

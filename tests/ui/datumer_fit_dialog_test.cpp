@@ -2,6 +2,7 @@
 // shown for a file of common points, a bad point marked and left out by keyboard, the fields of
 // preset 13 filled on "Принять" and left as they were on Escape, the dialog whole at 800×600.
 
+#include <QSysInfo>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -170,6 +171,10 @@ class DatumerFitDialogTest : public QObject {
     }
 
     void dialogIsWholeAt800x600() {
+        // As the window-fit tests, this one runs on Linux only: under wine the fonts are its own
+        // substitutes, not Windows'.
+        if (QSysInfo::productType() == QLatin1String("windows"))
+            QSKIP("window sizes are checked on Linux");
         MakePoints(file_);
         chooseUserPreset();
         dialogs_.fileAnswers.push_back({QString::fromStdString(file_.string())});

@@ -59,7 +59,7 @@ mkdir -p "$portable"
 check "zip unpacks" unzip -q "$zip" -d "$portable"
 tools="$portable/gridwise-datumer-$version-windows-x64"
 check "portable tool in a Cyrillic folder" known_point "$tools/gridwise-cli.exe"
-check "portable datumer-cli" bash -c "wine '$tools/datumer-cli.exe' point 55 37 0 | tr -d '\r' | grep -q '^B2:'"
+check "portable datumer-cli" bash -c "wine '$tools/datumer-cli.exe' point 55 37 0 | tr -d '\r' | grep -q '^B2 '"
 
 # A window program opens when its first window (the start-up message) appears on the desktop.
 show_program() {  # exe, picture name
