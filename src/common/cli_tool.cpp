@@ -29,7 +29,8 @@ int RunCommand(const ToolDescription& tool, const std::vector<std::string>& args
         if (known.Convert != nullptr) return RunWithStopSignals(known.Convert, rest);
         return known.Run(rest, std::cout, std::cerr);
     }
-    std::cerr << "Неизвестная команда: " << VisibleText(command) << " (см. " << tool.Program << " --help)\n";
+    std::cerr << "Неизвестная команда: " << VisibleText(command) << " (см. " << tool.Program
+              << " --help)\n";
     return 2;
 }
 

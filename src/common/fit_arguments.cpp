@@ -68,7 +68,6 @@ std::string ReadFitArguments(std::span<const std::string> args,
     return {};
 }
 
-
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names) {
     if (files.size() == 1) return ReadCommonPoints(PathFromText(files[0]), names);
     return PairPointLists(PathFromText(files[0]), PathFromText(files[1]), names);

@@ -26,7 +26,6 @@ std::string ReadFitArguments(std::span<const std::string> args,
                              std::span<const std::string_view> valueOptions,
                              std::string_view program, FitArguments& arguments);
 
-
 // The common points of the files: one file of common points, or two lists paired by name.
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names);
 

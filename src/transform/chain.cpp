@@ -10,8 +10,8 @@
 #include "gridwise/files/converters.hpp"
 #include "gridwise/state.hpp"
 #include "transform/sk63_ordinates.hpp"
-#include "transform/utm_zones.hpp"
 #include "transform/tm_form.hpp"
+#include "transform/utm_zones.hpp"
 
 namespace transform {
 

@@ -59,8 +59,8 @@ std::string BuildMapPointChain(const MapSystem& from, const MapSystem& to, bool 
                                datumer::DatumerState& datums, const ChainOptions& options,
                                MapPointChain& chain) {
     int preset = 0;
-    if (std::string problem = ChooseDatumStep(SystemOf(from.datum), SystemOf(to.datum),
-                                              presetGiven, datums, preset);
+    if (std::string problem =
+            ChooseDatumStep(SystemOf(from.datum), SystemOf(to.datum), presetGiven, datums, preset);
         !problem.empty())
         return problem;
     chain = MapPointChain();

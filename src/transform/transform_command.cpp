@@ -14,8 +14,8 @@
 #include "common/visible_text.hpp"
 #include "datumer/cli/preset_flags.hpp"
 #include "transform/chain.hpp"
-#include "transform/systems_file.hpp"
 #include "transform/map_command.hpp"
+#include "transform/systems_file.hpp"
 
 namespace transform {
 

@@ -8,8 +8,8 @@
 namespace ui {
 
 // Where the system's names are wide (Windows), a name goes over as it is, with the system's own
-// separators (Qt's dialogs give "/", and get it back); where they are bytes, Qt's encoding of file names decides
-// (UTF-8 on a current desktop).
+// separators (Qt's dialogs give "/", and get it back); where they are bytes, Qt's encoding of file
+// names decides (UTF-8 on a current desktop).
 constexpr bool kWideNames = std::is_same_v<std::filesystem::path::value_type, wchar_t>;
 
 std::filesystem::path toPath(const QString& fileName) {

@@ -176,7 +176,8 @@ TEST(PlaneFit, KeysWithinTheirDeviationsWithNoise) {
         const PlaneFit fit = FitPlane(request);
         ASSERT_EQ(fit.Problem, "");
         const double theta = std::atan2(static_cast<double>(t.a21), static_cast<double>(t.a11));
-        if (std::fabs(fit.Values[2] - theta * 648000 / std::numbers::pi) > 3 * fit.Sigmas[2]) ++outside;
+        if (std::fabs(fit.Values[2] - theta * 648000 / std::numbers::pi) > 3 * fit.Sigmas[2])
+            ++outside;
     }
     EXPECT_LE(outside, 2);  // three sigma leave out 0.3 %
 }

@@ -442,7 +442,8 @@ TEST_F(MifLayers, ClausesThatCannotBeReadExactlyRefuseTheFile) {
                                                      options);
         EXPECT_EQ(result.Outcome, common::ConvertOutcome::BadLine);
         EXPECT_EQ(result.LineNumber, static_cast<std::uint64_t>(row.line)) << result.message;
-        EXPECT_NE((result.message + " " + result.LineReason).find(row.reason), std::string::npos) << result.message;
+        EXPECT_NE((result.message + " " + result.LineReason).find(row.reason), std::string::npos)
+            << result.message;
         EXPECT_FALSE(std::filesystem::exists(Target()));
     }
 }
@@ -456,11 +457,13 @@ TEST_F(MifLayers, PositionsOutsideTheSystemAndALayerWithoutAClause) {
         "Version 300\nCoordSys Earth Projection 1, 104\nData\nPoint 39.5 55.5\nPoint 39.5 95\n",
         options);
     EXPECT_EQ(result.LineNumber, 5u);
-    EXPECT_NE((result.message + " " + result.LineReason).find("широта 95 вне диапазона -90..90"), std::string::npos)
+    EXPECT_NE((result.message + " " + result.LineReason).find("широта 95 вне диапазона -90..90"),
+              std::string::npos)
         << result.message;
     result =
         Convert("Version 300\nCoordSys Earth Projection 1, 104\nData\nPoint 52.5 55.5\n", options);
-    EXPECT_NE((result.message + " " + result.LineReason).find("500 км"), std::string::npos) << result.message;
+    EXPECT_NE((result.message + " " + result.LineReason).find("500 км"), std::string::npos)
+        << result.message;
 
     // Gauss-Krueger with the zone number from longitude and latitude: the zone of the first
     // position (39.5 E lies in zone 7).

@@ -2,12 +2,12 @@
 // shown for a file of common points, a bad point marked and left out by keyboard, the fields of
 // preset 13 filled on "Принять" and left as they were on Escape, the dialog whole at 800×600.
 
-#include <QSysInfo>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_access.hpp"
 #include "common/cli_args.hpp"
+#include "common/file_access.hpp"
 #include "common/fit_arguments.hpp"
 #include "common/fit_report.hpp"
 #include "common/line_reasons.hpp"

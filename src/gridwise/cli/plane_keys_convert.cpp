@@ -8,8 +8,8 @@
 #include <memory>
 #include <ostream>
 
-#include "common/file_access.hpp"
 #include "common/cli_point_lists.hpp"
+#include "common/file_access.hpp"
 #include "common/fit_arguments.hpp"
 #include "common/text.hpp"
 #include "gridwise/cli/fit_command.hpp"
