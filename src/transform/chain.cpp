@@ -134,7 +134,7 @@ std::optional<SystemAndForm> ParseSystemAndForm(std::string_view text, std::stri
     std::string_view form = text.substr(slash + 1);
     problem = "неизвестный вид \"" + std::string(form) + "\"";
     if (form == "tm" || form.starts_with("tm ") || form.starts_with("tm,")) {
-        const std::optional<gridwise::TransverseMercator> tm =
+        const std::optional<common::TransverseMercator> tm =
             ParseTmParameters(form.substr(2), problem);
         if (!tm) return std::nullopt;
         system.form = Form::Tm;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/converter.hpp"
+#include "common/map_projection.hpp"
 #include "datumer/geodesy/presets.hpp"
 #include "datumer/state.hpp"
-#include "gridwise/geodesy/transverse_mercator.hpp"
 
 namespace transform {
 
@@ -40,8 +40,8 @@ struct SystemAndForm {
     // UTM: the southern hemisphere, northings with the 10 000 000 m false northing ("utm:S",
     // "utm:34S"); otherwise the northern ("utm", "utm:N", "utm:34", "utm:34N").
     bool south = false;
-    gridwise::TransverseMercator tm;  // of the Tm form
-    std::string name;                 // of a named system (systems_file.hpp), for the log
+    common::TransverseMercator tm;  // of the Tm form
+    std::string name;               // of a named system (systems_file.hpp), for the log
 };
 
 // A system in a form, the rest of the record at its defaults.

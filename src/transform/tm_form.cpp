@@ -44,8 +44,7 @@ std::optional<double> NumberValue(std::string_view text) {
 }
 
 // One "name=value" into the record; false when the value does not fit the name.
-bool ReadParameter(std::string_view name, std::string_view value,
-                   gridwise::TransverseMercator& tm) {
+bool ReadParameter(std::string_view name, std::string_view value, common::TransverseMercator& tm) {
     std::optional<double> number;
     if (name == "lon0") {
         number = AngleValue(value, 'E', 'W', 180.0);
@@ -72,9 +71,10 @@ constexpr std::array<std::string_view, 5> kNames = {"lon0", "lat0", "k", "x0", "
 
 }  // namespace
 
-std::optional<gridwise::TransverseMercator> ParseTmParameters(std::string_view text,
-                                                              std::string& problem) {
-    gridwise::TransverseMercator tm;
+std::optional<common::TransverseMercator> ParseTmParameters(std::string_view text,
+                                                            std::string& problem) {
+    common::TransverseMercator tm;
+    tm.FalseEasting = 0.0;  // a regional system states its own; none means none
     std::array<bool, kNames.size()> seen{};
     for (const std::string_view word : Words(text)) {
         const std::size_t equals = word.find('=');
@@ -104,7 +104,7 @@ std::optional<gridwise::TransverseMercator> ParseTmParameters(std::string_view t
     return tm;
 }
 
-std::string TmLabel(const gridwise::TransverseMercator& tm) {
+std::string TmLabel(const common::TransverseMercator& tm) {
     return "L0 " + common::ShortNumber(tm.CentralMeridian) + "°, B0 " +
            common::ShortNumber(tm.LatitudeOfOrigin) + "°, k " + common::ShortNumber(tm.Scale) +
            ", x0 " + common::ShortNumber(tm.FalseNorthing) + ", y0 " +

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "gridwise/geodesy/transverse_mercator.hpp"
+#include "common/map_projection.hpp"
 
 namespace transform {
 
 // The parameters after "tm"; empty with `problem` set when they are not such a list.
-std::optional<gridwise::TransverseMercator> ParseTmParameters(std::string_view text,
-                                                              std::string& problem);
+std::optional<common::TransverseMercator> ParseTmParameters(std::string_view text,
+                                                            std::string& problem);
 
 // "L0 35.4833333333°, B0 0°, k 1, x0 -5712900.566, y0 1250000" for the log.
-std::string TmLabel(const gridwise::TransverseMercator& tm);
+std::string TmLabel(const common::TransverseMercator& tm);
 
 }  // namespace transform

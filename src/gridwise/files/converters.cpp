@@ -12,7 +12,7 @@
 #include "common/text.hpp"
 #include "gridwise/geodesy/fast_series.hpp"
 #include "gridwise/geodesy/projection.hpp"
-#include "gridwise/geodesy/transverse_mercator.hpp"
+#include "gridwise/geodesy/tm_projection.hpp"
 
 namespace gridwise {
 namespace {
@@ -55,6 +55,11 @@ bool NorthingFailure(double x, std::string& out) {
 
 bool ProjectionFailure(std::string& out) {
     out += kOutsideProjection;
+    return false;
+}
+
+bool TmFailure(std::string_view reason, std::string& out) {
+    out += reason;
     return false;
 }
 
@@ -167,9 +172,9 @@ common::LineFunction PointListLines(const TWorkStructure& work, const TEllConst&
     };
 }
 
-common::LineFunction TransverseMercatorLines(const TransverseMercator& tm, const TEllConst& ell,
-                                             bool directionToPlane, int algorithm,
-                                             PrecisionOptions decimals) {
+common::LineFunction TransverseMercatorLines(const common::TransverseMercator& tm,
+                                             const TEllConst& ell, bool directionToPlane,
+                                             int algorithm, PrecisionOptions decimals) {
     const bool kruger = algorithm == kKrugerSeries;
     return [=](std::string_view line, std::string& out) {
         bool ok = true;
@@ -178,16 +183,20 @@ common::LineFunction TransverseMercatorLines(const TransverseMercator& tm, const
         if (directionToPlane) {
             if (!GeoInRange(point.First, point.Second))
                 return GeoRangeFailure(point.First, point.Second, out);
-            const PlaneCoords plane =
-                TmGeoToPlane(tm, ell, kruger, GeoCoords{point.First, point.Second}, ok);
-            if (!ok) return ProjectionFailure(out);
+            PlaneCoords plane;
+            if (const std::string_view reason =
+                    ProjectTm(GeoCoords{point.First, point.Second}, ell, tm, kruger, plane);
+                !reason.empty())
+                return TmFailure(reason, out);
             AppendPointLine(out, point, plane.x, plane.y, decimals.PlaneDecimals, point.Height,
                             decimals.HeightDecimals);
             return true;
         }
-        const GeoCoords geo =
-            TmPlaneToGeo(tm, ell, kruger, PlaneCoords{point.First, point.Second}, ok);
-        if (!ok) return ProjectionFailure(out);
+        GeoCoords geo;
+        if (const std::string_view reason =
+                UnprojectTm(PlaneCoords{point.First, point.Second}, ell, tm, kruger, geo);
+            !reason.empty())
+            return TmFailure(reason, out);
         AppendPointLine(out, point, geo.B, geo.L, decimals.AngleDecimals, point.Height,
                         decimals.HeightDecimals);
         return true;

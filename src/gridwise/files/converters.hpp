@@ -8,8 +8,8 @@
 
 #include "common/converter.hpp"
 #include "common/cp1251.hpp"
+#include "common/map_projection.hpp"
 #include "gridwise/geodesy/ellipsoid.hpp"
-#include "gridwise/geodesy/transverse_mercator.hpp"
 #include "gridwise/rules/option_rules.hpp"
 #include "gridwise/state.hpp"
 
@@ -21,10 +21,10 @@ common::LineFunction PointListLines(const TWorkStructure& work, const TEllConst&
                                     bool directionToPlane, int algorithm,
                                     PrecisionOptions decimals);
 
-// The same lines in any transverse Mercator (transverse_mercator.hpp) instead of the zones.
-common::LineFunction TransverseMercatorLines(const TransverseMercator& tm, const TEllConst& ell,
-                                             bool directionToPlane, int algorithm,
-                                             PrecisionOptions decimals);
+// The same lines in any transverse Mercator (tm_projection.hpp) instead of the zones.
+common::LineFunction TransverseMercatorLines(const common::TransverseMercator& tm,
+                                             const TEllConst& ell, bool directionToPlane,
+                                             int algorithm, PrecisionOptions decimals);
 
 // Format 2: "name,sheet" lines at one scale (0 = 1:1 000 000 .. 6 = 1:10 000). The sheet name is
 // written in `encoding`, and in UTF-8 when the first line starts with a UTF-8 byte-order mark, so
