@@ -4,6 +4,7 @@
 // real run over three small point lists in a temporary folder, the second with a bad line.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -123,5 +124,17 @@ int main(int argc, char** argv) {
         dialog->hide();
     }
     work.removeRecursively();
+
+    // The user system as a regional transverse Mercator (МСК-50, zone 1).
+    point.hide();
+    windows.setup().show();
+    child<QComboBox>(windows.setup(), "SystemList").setCurrentIndex(4);
+    child<QCheckBox>(windows.setup(), "UserTmCheckBox").click();
+    typeInto(windows.setup(), "MeridianDegreesEdit", "35");
+    typeInto(windows.setup(), "MeridianMinutesEdit", "28");
+    typeInto(windows.setup(), "MeridianSecondsEdit", "59.9999");
+    typeInto(windows.setup(), "FalseNorthingEdit", "-5712900.566");
+    typeInto(windows.setup(), "FalseEastingEdit", "1250000");
+    ok = save(windows.setup(), folder, "setup-msk") && ok;
     return ok ? 0 : 1;
 }

@@ -81,4 +81,11 @@ GridwiseState MakeGridwiseState() {
     return state;
 }
 
+std::optional<common::TransverseMercator> UserTransverseMercator(const GridwiseState& state) {
+    if (state.CurrentSystem != kSystemUser || !state.UserTm.Enabled) return std::nullopt;
+    return common::TransverseMercator{state.Work.CentralMeridian, state.UserTm.LatitudeOfOrigin,
+                                      state.UserTm.Scale, state.Work.FalseEasting,
+                                      state.Work.FalseNorthing};
+}
+
 }  // namespace gridwise

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/cp1251.hpp"
+#include "common/map_projection.hpp"
 #include "common/one_based.hpp"
 #include "common/text.hpp"
 #include "gridwise/geodesy/coordinates.hpp"
@@ -57,6 +59,19 @@ struct TMeridianDM {
     std::int32_t Min = 0;
 };
 
+// The user system as any transverse Mercator (regional systems, МСК), switched on by its own check
+// box: the central meridian of the meridian fields with seconds, a latitude of origin and a scale
+// on the central meridian; the false origin is Work's. Off, the user system keeps its zones.
+struct TUserTm {
+    bool Enabled = false;
+    double MeridianSeconds = 0.0;
+    double LatitudeOfOrigin = 0.0;  // degrees, north positive
+    double Scale = 1.0;
+    bool SecondsValid = true;  // the three fields' texts parse
+    bool LatitudeValid = true;
+    bool ScaleValid = true;
+};
+
 inline constexpr int kEllipsoidCount = 4;
 inline constexpr int kSystemCount = 5;
 inline constexpr int kInputFlagCount = 8;
@@ -103,6 +118,7 @@ struct GridwiseState {
     InputFlags PointValid;
     InputFlags ShiftValid;
     int Algorithm = kClassicSeries;
+    TUserTm UserTm;  // read only while CurrentSystem is the user system
     PointScreenValues Point;
 
     // Option values of the batch dialogs, read by the converters.
@@ -122,6 +138,10 @@ struct GridwiseState {
     // The chosen system and its ellipsoid's table entry.
     const TCHSK& CurrentSystemRecord() const { return Systems[CurrentSystem]; }
 };
+
+// The user system's transverse Mercator when it is chosen and switched on; its central meridian is
+// Work.CentralMeridian, set by "Далее".
+std::optional<common::TransverseMercator> UserTransverseMercator(const GridwiseState& state);
 
 // A state with every start value of program start.
 GridwiseState MakeGridwiseState();

@@ -178,7 +178,7 @@ std::string SystemLabel(const SystemAndForm& system) {
             return label + " x, y (СК63)";
         case Form::Tm:
             return (system.name.empty() ? label : system.name + " - " + label) +
-                   " x, y (поперечная Меркатора: " + TmLabel(system.tm) + ")";
+                   " x, y (поперечная Меркатора: " + gridwise::TmLabel(system.tm) + ")";
         case Form::GaussKruger:
             label += " x, y (Гаусса-Крюгера";
             break;

@@ -104,11 +104,4 @@ std::optional<common::TransverseMercator> ParseTmParameters(std::string_view tex
     return tm;
 }
 
-std::string TmLabel(const common::TransverseMercator& tm) {
-    return "L0 " + common::ShortNumber(tm.CentralMeridian) + "°, B0 " +
-           common::ShortNumber(tm.LatitudeOfOrigin) + "°, k " + common::ShortNumber(tm.Scale) +
-           ", x0 " + common::ShortNumber(tm.FalseNorthing) + ", y0 " +
-           common::ShortNumber(tm.FalseEasting);
-}
-
 }  // namespace transform

@@ -18,7 +18,4 @@ namespace transform {
 std::optional<common::TransverseMercator> ParseTmParameters(std::string_view text,
                                                             std::string& problem);
 
-// "L0 35.4833333333°, B0 0°, k 1, x0 -5712900.566, y0 1250000" for the log.
-std::string TmLabel(const common::TransverseMercator& tm);
-
 }  // namespace transform

@@ -141,5 +141,40 @@ TEST(MakeConverter, KeepsTheSettingsInForceWhenMade) {
     EXPECT_EQ(testfiles::ReadBytes(folder / "out.txt"), "p,6099167.24,7372018.49,1.00\r\n");
 }
 
+// A regional system in the user system's transverse Mercator: point lists and sheet lists both
+// ways, the summary naming its parameters (the point is the README's МСК-50 one, from cs2cs).
+TEST(MakeConverter, UserTransverseMercatorInBothDirections) {
+    testfiles::TempFolder folder;
+    GridwiseState state = MakeGridwiseState();
+    state.CurrentSystem = kSystemUser;
+    state.UserTm.Enabled = true;
+    state.Work.AddZoneNumber = false;
+    state.Work.CentralMeridian = 35.0 + 29.0 / 60;
+    state.Work.FalseNorthing = -5712900.566;
+    state.Work.FalseEasting = 1250000;
+    state.PlaneDecimals = 3;
+    state.AngleDecimals = 8;
+    state.HeightDecimals = 2;
+    EXPECT_EQ(Format(kFormatPointList).Summary(state),
+              "Пользовательские параметры пересчёта (поперечная Меркатора: L0 35.4833333333°, "
+              "B0 0°, k 1, x0 -5712900.566, y0 1250000)");
+    const auto convert = [&](int format, const char* line) {
+        testfiles::WriteBytes(folder / "in.txt", line);
+        std::filesystem::remove(folder / "out.txt");
+        common::ConvertJob job;
+        job.Source = folder / "in.txt";
+        job.Target = folder / "out.txt";
+        EXPECT_EQ(MakeConverter(Format(format), state)(job).message, "");
+        return testfiles::ReadBytes(folder / "out.txt");
+    };
+    EXPECT_EQ(convert(kFormatPointList, "1,55.75,37.62,150\r\n"),
+              "1,470004.029,1384162.684,150.00\r\n");
+    state.DirectionToPlane = false;
+    EXPECT_EQ(Format(kFormatNomenclature).Refusal(state), "");
+    EXPECT_EQ(convert(kFormatPointList, "1,470004.029,1384162.684,150\r\n"),
+              "1,55.75000000,37.62000000,150.00\r\n");
+    EXPECT_EQ(convert(kFormatNomenclature, "1,470004.029,1384162.684,150\r\n"), "1,N-37\r\n");
+}
+
 }  // namespace
 }  // namespace gridwise

@@ -214,5 +214,39 @@ TEST(PointRules, AFailedCheckChangesNothing) {
     EXPECT_EQ(s.Point.CalcPoint.B, 0.0);
 }
 
+// The user system's transverse Mercator against PROJ (proj -S +proj=tmerc +lon_0=36.5 +lat_0=54
+// +k=0.9999 +x_0=300000 +y_0=-100000 +ellps=krass; -V for the convergence), both ways.
+TEST(ComputePoint, UserTransverseMercatorAgreesWithProj) {
+    GridwiseState s = MakeGridwiseState();
+    OpenSetupScreen(s);
+    ChooseSystem(s, s.Systems[kSystemUser].ListPosition);
+    ClickUserTmCheckBox(s, true);
+    EditMeridianDegrees(s, "36");
+    EditMeridianMinutes(s, "30");
+    EditLatitudeOfOrigin(s, "54");
+    EditScale(s, "0.9999");
+    EditFalseNorthing(s, "-100000");
+    EditFalseEasting(s, "300000");
+    ASSERT_EQ(ProceedFromSetup(s, false), "");
+    for (int algorithm : {kClassicSeries, kKrugerSeries}) {
+        s.Algorithm = algorithm;
+        const PointResult plane = ComputeToPlane(s, {55.5, 37.5});
+        ASSERT_TRUE(plane.ok);
+        EXPECT_NEAR(plane.PlanePoint.x, 67418.9453011051, 1e-4);
+        EXPECT_NEAR(plane.PlanePoint.y, 363189.4665181695, 1e-4);
+        EXPECT_NEAR(plane.LengthScale, 0.999949, 1e-6);
+        EXPECT_NEAR(plane.Convergence, 0.82415321, 1e-7);
+        EXPECT_TRUE(plane.sheetsKnown);
+        EXPECT_EQ(plane.allSheets.Field,
+                  ComputeToPlane(MakeGridwiseState(), {55.5, 37.5}).allSheets.Field);
+
+        const PointResult geo = ComputeToGeo(s, plane.PlanePoint);
+        ASSERT_TRUE(geo.ok);
+        EXPECT_NEAR(geo.CalcPoint.B, 55.5, 1e-9);
+        EXPECT_NEAR(geo.CalcPoint.L, 37.5, 1e-9);
+        EXPECT_FALSE(ComputeToGeo(s, {67418.9, 900000.0}).ok) << "600 km from the meridian";
+    }
+}
+
 }  // namespace
 }  // namespace gridwise

@@ -195,6 +195,78 @@ TEST(SetupRules, ProceedSetsTheCentralMeridian) {
     EXPECT_FALSE(SetupInputsValid(s));
 }
 
+// The user system as a regional transverse Mercator: offered only there, no zones while on, the
+// meridian with seconds, and its own checks (a regional false easting carries a zone number).
+TEST(SetupRules, UserTransverseMercatorHasItsOwnFieldsAndChecks) {
+    GridwiseState s = OpenedState();
+    ClickUserTmCheckBox(s, true);
+    EXPECT_FALSE(s.UserTm.Enabled) << "not offered in SK42";
+    EXPECT_FALSE(DescribeSetupControls(s).userTmOffered);
+    EXPECT_TRUE(EditScale(s, "x")) << "a field of no system is not parsed";
+
+    ChooseSystem(s, ListPositionOf(s, kSystemUser));
+    ChooseZoneItem(s, 2);
+    ClickUserTmCheckBox(s, true);
+    const SetupControls on = DescribeSetupControls(s);
+    EXPECT_TRUE(on.userTmOffered && on.userTmEditable && on.meridianEditable);
+    EXPECT_FALSE(on.zoneCheckEnabled || on.zoneChoiceEnabled || on.sk63ZoneListEnabled);
+    EXPECT_FALSE(s.Work.AddZoneNumber);
+    EXPECT_EQ(s.Work.ZoneShift, 0);
+
+    EXPECT_TRUE(EditMeridianDegrees(s, "35"));
+    EXPECT_TRUE(EditMeridianMinutes(s, "28"));
+    EXPECT_TRUE(EditMeridianSeconds(s, "59,9999"));
+    EXPECT_TRUE(EditLatitudeOfOrigin(s, "-0.5"));
+    EXPECT_TRUE(EditScale(s, "0.9999"));
+    EXPECT_TRUE(EditFalseNorthing(s, "-5712900.566"));
+    EXPECT_TRUE(EditFalseEasting(s, "1250000"));
+    EXPECT_EQ(ProceedFromSetup(s, false), "");
+    const std::optional<common::TransverseMercator> tm = UserTransverseMercator(s);
+    ASSERT_TRUE(tm);
+    EXPECT_NEAR(tm->CentralMeridian, 35.0 + 28.0 / 60 + 59.9999 / 3600, 1e-12);
+    EXPECT_EQ(tm->LatitudeOfOrigin, -0.5);
+    EXPECT_EQ(tm->Scale, 0.9999);
+    EXPECT_EQ(tm->FalseNorthing, -5712900.566);
+    EXPECT_EQ(tm->FalseEasting, 1250000.0);
+    EXPECT_EQ(ProceedFromSetup(s, true), "");
+    EXPECT_LT(UserTransverseMercator(s)->CentralMeridian, -35.48);
+
+    const struct {
+        bool (*edit)(GridwiseState&, std::string_view);
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {EditMeridianSeconds, "60",
+         "Секунды (долгота центрального меридиана) должны быть в пределах 0-59.9999 \""},
+        {EditMeridianDegrees, "181",
+         "Долгота центрального меридиана должна быть в пределах 0-180°\n\rзападной или восточной "
+         "долготы"},
+        {EditLatitudeOfOrigin, "90.5", "Широта начала координат должна быть в пределах -90...90°"},
+        {EditScale, "1.2", "Масштаб на осевом меридиане должен быть в пределах 0.9...1.1"},
+        {EditFalseEasting, "10000000",
+         "Параметр False Easting должен быть в пределах от 0 до +10 000 км"},
+    };
+    for (const auto& row : refused) {
+        GridwiseState t = s;
+        EXPECT_TRUE(row.edit(t, row.text));
+        EXPECT_EQ(ProceedFromSetup(t, false), row.message) << row.text;
+    }
+    EXPECT_FALSE(EditScale(s, "-1"));
+    EXPECT_FALSE(SetupInputsValid(s));
+
+    ClickUserTmCheckBox(s, false);
+    EXPECT_TRUE(SetupInputsValid(s)) << "off, the fields start again";
+    EXPECT_TRUE(s.Work.AddZoneNumber);
+    EXPECT_FALSE(UserTransverseMercator(s));
+    EXPECT_EQ(ProceedFromSetup(s, false),
+              "Параметр False Easting должен быть в пределах от 0 до +1000 км");
+
+    ClickUserTmCheckBox(s, true);
+    ChooseSystem(s, ListPositionOf(s, kSystemSk42));
+    ChooseSystem(s, ListPositionOf(s, kSystemUser));
+    EXPECT_FALSE(s.UserTm.Enabled) << "a system chosen again starts without it";
+}
+
 TEST(SetupRules, StartAgainRestoresTheStartState) {
     GridwiseState s = OpenedState();
     ChooseProjection(s, true);

@@ -228,6 +228,37 @@ class SetupScreenTest : public QObject {
         QVERIFY(find<QPushButton>(setup(), "NextButton")->isEnabled());
     }
 
+    void userSystemAsATransverseMercator() {
+        QVERIFY(!find<QCheckBox>(setup(), "UserTmCheckBox")->isEnabled());
+        chooseSystem(4);
+        QVERIFY(find<QCheckBox>(setup(), "UserTmCheckBox")->isEnabled());
+        QCOMPARE(text(setup(), "ScaleEdit"), QStringLiteral("-"));
+        QVERIFY(shownGrey(setup(), "ScaleEdit"));
+        clickBox(setup(), "UserTmCheckBox");
+        QCOMPARE(text(setup(), "ScaleEdit"), QStringLiteral("1"));
+        QCOMPARE(text(setup(), "LatitudeOfOriginEdit"), QStringLiteral("0"));
+        QVERIFY(!shownGrey(setup(), "MeridianSecondsEdit"));
+        QVERIFY(!find<QCheckBox>(setup(), "ZoneCheckBox")->isEnabled());
+        QCOMPARE(items(setup(), "ZoneList").size(), 1);
+        type(setup(), "ScaleEdit", QStringLiteral("abc"));
+        QVERIFY(shownRed(setup(), "ScaleEdit"));
+        QVERIFY(!find<QPushButton>(setup(), "NextButton")->isEnabled());
+        type(setup(), "ScaleEdit", QStringLiteral("0,9999"));
+        type(setup(), "MeridianDegreesEdit", QStringLiteral("35"));
+        type(setup(), "MeridianMinutesEdit", QStringLiteral("29"));
+        type(setup(), "MeridianSecondsEdit", QStringLiteral("30.5"));
+        type(setup(), "FalseEastingEdit", QStringLiteral("1250000"));
+        QVERIFY(find<QPushButton>(setup(), "NextButton")->isEnabled());
+        click(setup(), "NextButton");
+        QVERIFY(w_->point().isVisible());
+        const std::optional<common::TransverseMercator> tm =
+            gridwise::UserTransverseMercator(w_->state);
+        QVERIFY(tm.has_value());
+        QCOMPARE(tm->CentralMeridian, 35.0 + 29.0 / 60 + 30.5 / 3600);
+        QCOMPARE(tm->Scale, 0.9999);
+        QCOMPARE(tm->FalseEasting, 1250000.0);
+    }
+
     void readOnlyFieldsTakeNoTyping() {
         type(setup(), "FalseNorthingEdit", QStringLiteral("123"));
         QCOMPARE(text(setup(), "FalseNorthingEdit"), QStringLiteral("0"));

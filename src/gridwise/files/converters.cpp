@@ -203,12 +203,20 @@ common::LineFunction TransverseMercatorLines(const common::TransverseMercator& t
     };
 }
 
+std::string TmLabel(const common::TransverseMercator& tm) {
+    return "L0 " + common::ShortNumber(tm.CentralMeridian) + "°, B0 " +
+           common::ShortNumber(tm.LatitudeOfOrigin) + "°, k " + common::ShortNumber(tm.Scale) +
+           ", x0 " + common::ShortNumber(tm.FalseNorthing) + ", y0 " +
+           common::ShortNumber(tm.FalseEasting);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Format 2
 
 common::LineFunction NomenclatureListLines(const TWorkStructure& work, const TEllConst& ell,
                                            bool directionToPlane, int algorithm, int listScale,
-                                           common::TextEncoding encoding) {
+                                           common::TextEncoding encoding,
+                                           std::optional<common::TransverseMercator> tm) {
     const ProjectionSettings settings = SettingsFromWork(work, algorithm);
     const bool standardGridPrefix = work.AddZoneNumber;
     return [=, firstLine = true](std::string_view line, std::string& out) mutable {
@@ -222,6 +230,11 @@ common::LineFunction NomenclatureListLines(const TWorkStructure& work, const TEl
         if (directionToPlane) {
             if (!GeoInRange(geo.B, geo.L)) return GeoRangeFailure(geo.B, geo.L, out);
             // The sheet edges decide on the plain doubles.
+        } else if (tm) {
+            if (const std::string_view reason = UnprojectTm(PlaneCoords{point.First, point.Second},
+                                                            ell, *tm, settings.kruger, geo);
+                !reason.empty())
+                return TmFailure(reason, out);
         } else if (!PlaneInputToGeo(point, ell, settings, standardGridPrefix, geo, kDoublesKept,
                                     out)) {
             return false;

@@ -5,6 +5,7 @@
 // settings and option values they read, so a run is not affected by later changes of the state.
 
 #include <cstdint>
+#include <optional>
 
 #include "common/converter.hpp"
 #include "common/cp1251.hpp"
@@ -25,14 +26,18 @@ common::LineFunction PointListLines(const TWorkStructure& work, const TEllConst&
 common::LineFunction TransverseMercatorLines(const common::TransverseMercator& tm,
                                              const TEllConst& ell, bool directionToPlane,
                                              int algorithm, PrecisionOptions decimals);
+// "L0 35.4833333333°, B0 0°, k 1, x0 -5712900.566, y0 1250000" for logs and summaries.
+std::string TmLabel(const common::TransverseMercator& tm);
 
 // Format 2: "name,sheet" lines at one scale (0 = 1:1 000 000 .. 6 = 1:10 000). The sheet name is
 // written in `encoding`, and in UTF-8 when the first line starts with a UTF-8 byte-order mark, so
 // that names and sheets of a line share one encoding. One function per file: it remembers the
-// mark of the first line.
+// mark of the first line. Plane coordinates are those of `tm` when it is given (the user system's
+// transverse Mercator), else of the zones of `work`.
 common::LineFunction NomenclatureListLines(
     const TWorkStructure& work, const TEllConst& ell, bool directionToPlane, int algorithm,
-    int listScale, common::TextEncoding encoding = common::TextEncoding::Cp1251);
+    int listScale, common::TextEncoding encoding = common::TextEncoding::Cp1251,
+    std::optional<common::TransverseMercator> tm = std::nullopt);
 
 // Formats 3 and 4. `sk42System` is the SK42/SK95 system of the table; `work` holds the SK63
 // settings; `ell` is derived from the SK42/SK95 ellipsoid.

@@ -118,7 +118,7 @@ std::string_view NoRefusal(const GridwiseState&) {
 }
 
 std::string_view NomenclatureRefusal(const GridwiseState& state) {
-    if (state.DirectionToPlane) return {};
+    if (state.DirectionToPlane || UserTransverseMercator(state)) return {};
     if (state.Work.UserMeridian) return "Номенклатура не определяется по ППК СК63!";
     // Without zone numbers the inverse projection gives only the longitude difference from an
     // unknown central meridian, so every sheet name would be wrong.
@@ -147,18 +147,24 @@ std::string_view MapShiftRefusal(const GridwiseState& state) {
 }
 
 std::string PointListSummary(const GridwiseState& state) {
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state))
+        return "Пользовательские параметры пересчёта (поперечная Меркатора: " + TmLabel(*tm) + ")";
     if (state.CurrentSystem == kSystemUser) return "Пользовательские параметры пересчёта";
     return "Система координат: " + state.CurrentSystemRecord().Name;
 }
 
 common::LineFunction PointListFor(const GridwiseState& state, const TEllConst& ell) {
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state))
+        return TransverseMercatorLines(*tm, ell, state.DirectionToPlane, state.Algorithm,
+                                       DecimalsOf(state));
     return PointListLines(state.Work, ell, state.DirectionToPlane, state.Algorithm,
                           DecimalsOf(state));
 }
 
 common::LineFunction NomenclatureFor(const GridwiseState& state, const TEllConst& ell) {
     return NomenclatureListLines(state.Work, ell, state.DirectionToPlane, state.Algorithm,
-                                 state.ListScale, state.FileEncoding);
+                                 state.ListScale, state.FileEncoding,
+                                 UserTransverseMercator(state));
 }
 
 common::LineFunction Sk42ToSk63For(const GridwiseState& state, const TEllConst& ell) {

@@ -32,7 +32,8 @@ long double OriginArc(const TEllConst& ell, const common::TransverseMercator& tm
 }  // namespace
 
 std::string_view ProjectTm(const GeoCoords& point, const TEllConst& ell,
-                           const common::TransverseMercator& tm, bool kruger, PlaneCoords& plane) {
+                           const common::TransverseMercator& tm, bool kruger, PlaneCoords& plane,
+                           AuxValues* aux) {
     // The series takes a negative longitude and meridian 360° on: L - meridian is made the short
     // way round by moving one of them by a full turn.
     const double longitude = point.L < 0 ? point.L + 360.0 : point.L;
@@ -41,7 +42,8 @@ std::string_view ProjectTm(const GeoCoords& point, const TEllConst& ell,
     if (longitude - meridian > 180.0) meridian += 360.0;
     if (longitude - meridian < -180.0) at.L = longitude + 360.0;
     bool ok = true;
-    const PlaneCoords bare = GeoToPlane(at, ell, BareSettings(meridian, kruger), ok);
+    const PlaneCoords bare = GeoToPlane(at, ell, BareSettings(meridian, kruger), ok, aux);
+    if (aux) aux->scale *= tm.Scale;
     if (!ok) return std::fabs(bare.y) >= kOrdinateLimit ? kTmTooFar : kTmOutOfRange;
     plane.x = static_cast<double>(tm.Scale * static_cast<long double>(bare.x) - OriginArc(ell, tm) +
                                   tm.FalseNorthing);
@@ -51,7 +53,8 @@ std::string_view ProjectTm(const GeoCoords& point, const TEllConst& ell,
 }
 
 std::string_view UnprojectTm(const PlaneCoords& plane, const TEllConst& ell,
-                             const common::TransverseMercator& tm, bool kruger, GeoCoords& point) {
+                             const common::TransverseMercator& tm, bool kruger, GeoCoords& point,
+                             AuxValues* aux) {
     if (!(tm.Scale > 0.0)) return kTmOutOfRange;
     const long double x =
         (static_cast<long double>(plane.x) - tm.FalseNorthing + OriginArc(ell, tm)) / tm.Scale;
@@ -63,8 +66,9 @@ std::string_view UnprojectTm(const PlaneCoords& plane, const TEllConst& ell,
     if (meridian < 0) meridian += 360.0;
     bool ok = true;
     point = PlaneToGeo({static_cast<double>(x), static_cast<double>(y)}, ell,
-                       BareSettings(meridian, kruger), ok);
+                       BareSettings(meridian, kruger), ok, aux);
     if (!ok) return kTmOutOfRange;
+    if (aux) aux->scale *= tm.Scale;
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "common/map_projection.hpp"
 #include "gridwise/geodesy/coordinates.hpp"
 #include "gridwise/geodesy/ellipsoid.hpp"
+#include "gridwise/geodesy/projection.hpp"
 
 namespace gridwise {
 
@@ -18,12 +19,15 @@ inline constexpr std::string_view kTmOutOfRange = "координаты вне �
 
 // B, L -> x (northing), y (easting). Returns the reason when the point lies outside the
 // projection's range (y more than 500 km from the meridian before the false easting, x beyond
-// 11 000 km); the numbers are then not usable.
+// 11 000 km); the numbers are then not usable. `aux`, when given, receives the scale of lengths
+// (the record's scale included) and the meridian convergence at the point.
 std::string_view ProjectTm(const GeoCoords& point, const TEllConst& ell,
-                           const common::TransverseMercator& tm, bool kruger, PlaneCoords& plane);
+                           const common::TransverseMercator& tm, bool kruger, PlaneCoords& plane,
+                           AuxValues* aux = nullptr);
 
 // x (northing), y (easting) -> B, L in (-180, 180]. The same limits as ProjectTm.
 std::string_view UnprojectTm(const PlaneCoords& plane, const TEllConst& ell,
-                             const common::TransverseMercator& tm, bool kruger, GeoCoords& point);
+                             const common::TransverseMercator& tm, bool kruger, GeoCoords& point,
+                             AuxValues* aux = nullptr);
 
 }  // namespace gridwise

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gridwise/geodesy/tm_projection.hpp"
 #include "gridwise/geodesy/zones.hpp"
 
 namespace gridwise {
@@ -49,6 +50,16 @@ void CompleteResult(const TEllConst& ell, bool addZoneNumber, PointResult& resul
     }
     result.Dsh1000 = MeridianArcGain1000(ell, result.CalcPoint.B) * 1000.0;
     result.AreaDistortion = (result.LengthScale * result.LengthScale - 1.0) * 1000.0;
+}
+
+// A point of the user system's transverse Mercator: no zone, and its longitude is absolute, so
+// its sheets are known.
+PointResult TmResult(const TEllConst& ell, const AuxValues& aux, PointResult& result) {
+    result.zone = 0;
+    result.LengthScale = aux.scale;
+    result.Convergence = aux.convergence;
+    CompleteResult(ell, true, result);
+    return result;
 }
 
 }  // namespace
@@ -155,6 +166,15 @@ GeoCoords SignedPoint(double latitude, double longitude, bool south, bool west) 
 
 PointResult ComputeToPlane(const GridwiseState& state, const GeoCoords& calcPoint) {
     const TEllConst ell = DeriveEllipsoid(state.Work.Ell);
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
+        PointResult result;
+        result.CalcPoint = calcPoint;
+        AuxValues aux;
+        result.ok = ProjectTm(calcPoint, ell, *tm, state.Algorithm == kKrugerSeries,
+                              result.PlanePoint, &aux)
+                        .empty();
+        return TmResult(ell, aux, result);
+    }
     const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     PointResult result;
     result.CalcPoint = calcPoint;
@@ -169,6 +189,15 @@ PointResult ComputeToPlane(const GridwiseState& state, const GeoCoords& calcPoin
 
 PointResult ComputeToGeo(const GridwiseState& state, const PlaneCoords& planePoint) {
     const TEllConst ell = DeriveEllipsoid(state.Work.Ell);
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
+        PointResult result;
+        result.PlanePoint = planePoint;
+        AuxValues aux;
+        result.ok = UnprojectTm(planePoint, ell, *tm, state.Algorithm == kKrugerSeries,
+                                result.CalcPoint, &aux)
+                        .empty();
+        return TmResult(ell, aux, result);
+    }
     const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     PointResult result;
     result.PlanePoint = planePoint;

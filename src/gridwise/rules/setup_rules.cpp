@@ -18,6 +18,27 @@ bool Sk63ZoneListOffered(const GridwiseState& state) {
     return state.DirectionToPlane && Current(state).Sk63ZoneChoice && state.Work.AddZoneNumber;
 }
 
+bool UserTmOn(const GridwiseState& state) {
+    return UserTransverseMercator(state).has_value();
+}
+
+// The central meridian is typed for SK63 and for the user system's transverse Mercator.
+bool MeridianTyped(const GridwiseState& state) {
+    return Current(state).MeridianEditable || UserTmOn(state);
+}
+
+// The text events of the transverse Mercator's own fields.
+template <class Parse>
+bool EditUserTmField(GridwiseState& state, bool& valid, double& target, std::string_view text,
+                     Parse parse) {
+    if (!UserTmOn(state)) return true;
+    bool ok = true;
+    const double value = parse(text, ok);
+    if (ok) target = value;
+    valid = ok;
+    return ok;
+}
+
 // The common pattern of the six text events: parse only when the field is editable; a valid
 // text is stored, an invalid one leaves the stored value.
 template <class Parse, class Value>
@@ -74,6 +95,7 @@ void ApplySystem(GridwiseState& state, int number) {
     state.Work.Utm = utm;
     state.Work.UserMeridian = userMeridian;
     state.SetupValid = state.DefaultValid;
+    state.UserTm = TUserTm{};
 
     const TCHSK& system = state.Systems[number];
     if (state.DirectionToPlane && system.Sk63ZoneChoice && state.Work.AddZoneNumber)
@@ -101,6 +123,14 @@ SetupControls DescribeSetupControls(const GridwiseState& state) {
     c.falseOriginEditable = system.FalseOriginEditable;
     c.ellipsoidEditable = system.EllipsoidEditable;
     c.meridianEditable = system.MeridianEditable;
+    c.userTmOffered = state.CurrentSystem == kSystemUser;
+    if (UserTmOn(state)) {
+        c.zoneCheckEnabled = false;
+        c.sk63ZoneListEnabled = false;
+        c.zoneChoiceEnabled = false;
+        c.meridianEditable = true;
+        c.userTmEditable = true;
+    }
     c.ellipsoidName = state.Ellipsoids[system.Ellipsoid].Name;
     return c;
 }
@@ -159,6 +189,18 @@ bool ClickZoneCheckBox(GridwiseState& state, bool checked) {
     return listOffered;
 }
 
+void ClickUserTmCheckBox(GridwiseState& state, bool checked) {
+    if (state.CurrentSystem != kSystemUser) return;
+    state.UserTm = TUserTm{};
+    state.UserTm.Enabled = checked;
+    state.Work.AddZoneNumber = checked ? false : state.DefaultWork.AddZoneNumber;
+    state.Work.ZoneShift = 0;
+    state.Work.Sk63Zone = 0;
+    state.MeridianDM = state.DefaultMeridianDM;
+    state.SetupValid[kMeridianDegreesFlag] = true;
+    state.SetupValid[kMeridianMinutesFlag] = true;
+}
+
 void StartAgain(GridwiseState& state) {
     state.DirectionToPlane = true;
     state.CurrentSystem = kSystemSk42;
@@ -190,36 +232,69 @@ bool EditInvFlattening(GridwiseState& state, std::string_view text) {
 }
 
 bool EditMeridianDegrees(GridwiseState& state, std::string_view text) {
-    return EditField(state, Current(state).MeridianEditable, kMeridianDegreesFlag, text,
+    return EditField(state, MeridianTyped(state), kMeridianDegreesFlag, text,
                      common::ParseUnsignedInt, state.MeridianDM.Deg);
 }
 
 bool EditMeridianMinutes(GridwiseState& state, std::string_view text) {
-    return EditField(state, Current(state).MeridianEditable, kMeridianMinutesFlag, text,
+    return EditField(state, MeridianTyped(state), kMeridianMinutesFlag, text,
                      common::ParseUnsignedInt, state.MeridianDM.Min);
 }
 
+bool EditMeridianSeconds(GridwiseState& state, std::string_view text) {
+    return EditUserTmField(state, state.UserTm.SecondsValid, state.UserTm.MeridianSeconds, text,
+                           common::ParseUnsignedReal);
+}
+
+bool EditLatitudeOfOrigin(GridwiseState& state, std::string_view text) {
+    return EditUserTmField(state, state.UserTm.LatitudeValid, state.UserTm.LatitudeOfOrigin, text,
+                           common::ParseSignedReal);
+}
+
+bool EditScale(GridwiseState& state, std::string_view text) {
+    return EditUserTmField(state, state.UserTm.ScaleValid, state.UserTm.Scale, text,
+                           common::ParseUnsignedReal);
+}
+
 bool SetupInputsValid(const GridwiseState& state) {
-    return common::AllInputsValid(state.SetupValid.items);
+    const TUserTm& tm = state.UserTm;
+    return common::AllInputsValid(state.SetupValid.items) &&
+           (!UserTmOn(state) || (tm.SecondsValid && tm.LatitudeValid && tm.ScaleValid));
 }
 
 std::string ProceedFromSetup(GridwiseState& state, bool westernMeridian) {
-    const TCHSK& system = Current(state);
     TWorkStructure& work = state.Work;
-    if (system.MeridianEditable) {
-        const double meridian = state.MeridianDM.Deg + state.MeridianDM.Min / 60.0;
+    const bool tm = UserTmOn(state);
+    if (MeridianTyped(state)) {
+        const double seconds = tm ? state.UserTm.MeridianSeconds : 0.0;
+        const double meridian =
+            state.MeridianDM.Deg + state.MeridianDM.Min / 60.0 + seconds / 3600.0;
         work.CentralMeridian = westernMeridian ? -meridian : meridian;
     }
+    const double scale = state.UserTm.Scale;
     const SetupCheck checks[] = {
-        {system.MeridianEditable, state.MeridianDM.Min >= 0 && state.MeridianDM.Min <= 59,
+        {MeridianTyped(state), state.MeridianDM.Min >= 0 && state.MeridianDM.Min <= 59,
          "Минуты (долгота центрального меридиана) должны быть в пределах 0-59 '"},
+        {tm, state.UserTm.MeridianSeconds < 60.0,
+         "Секунды (долгота центрального меридиана) должны быть в пределах 0-59.9999 \""},
         {work.UserMeridian, std::fabs(work.CentralMeridian) <= 180.0,
          "Долгота центрального меридиана зоны СК63 должна быть в пределах 0-180°\n\r"
          "западной или восточной долготы"},
+        {tm, std::fabs(work.CentralMeridian) <= 180.0,
+         "Долгота центрального меридиана должна быть в пределах 0-180°\n\r"
+         "западной или восточной долготы"},
+        {tm, std::fabs(state.UserTm.LatitudeOfOrigin) <= 90.0,
+         "Широта начала координат должна быть в пределах -90...90°"},
+        // Scales of real systems lie within a few parts in a thousand of 1.
+        {tm, scale >= 0.9 && scale <= 1.1,
+         "Масштаб на осевом меридиане должен быть в пределах 0.9...1.1"},
         {true, work.FalseNorthing >= -10000000.0 && work.FalseNorthing <= 1000000.0,
          "Параметр False Northing должен быть в пределах от -10 000 до +1000 км"},
-        {true, work.FalseEasting >= 0.0 && work.FalseEasting < 1000000.0,
+        {!tm, work.FalseEasting >= 0.0 && work.FalseEasting < 1000000.0,
          "Параметр False Easting должен быть в пределах от 0 до +1000 км"},
+        // Regional systems carry their zone's number in the millions of the false easting.
+        {tm, work.FalseEasting >= 0.0 && work.FalseEasting < 10000000.0,
+         "Параметр False Easting должен быть в пределах от 0 до +10 000 км"},
         {true, work.Ell.A >= 6370000.0 && work.Ell.A <= 6390000.0,
          "Большая полуось референц-эллипсоида должна быть в пределах 6370000...6390000 м"},
         {true, work.Ell.InvFlattening >= 290.0 && work.Ell.InvFlattening <= 310.0,

@@ -40,7 +40,9 @@ struct SetupControls {
     bool falseOriginEditable = false;
     bool ellipsoidEditable = false;
     bool meridianEditable = false;
-    std::string ellipsoidName;  // the table name of the system's ellipsoid
+    bool userTmOffered = false;   // the user system's transverse Mercator check box
+    bool userTmEditable = false;  // its seconds, latitude of origin and scale
+    std::string ellipsoidName;    // the table name of the system's ellipsoid
 };
 SetupControls DescribeSetupControls(const GridwiseState& state);
 
@@ -57,6 +59,10 @@ inline constexpr std::string_view kProjectionItems[] = {
     "UTM:  k=0.9996, нумерация зон от 180°"};
 inline constexpr std::string_view kAddZoneNumberCaption = "Добавлять номер зоны к ординате";
 inline constexpr std::string_view kAddMeridianCaption = "Добавлять долготу центр. меридиана";
+inline constexpr std::string_view kUserTmCaption = "МСК";
+inline constexpr std::string_view kUserTmHint =
+    "Поперечная Меркатора со своим осевым меридианом (с секундами), широтой начала B0 и "
+    "масштабом k";
 // The editable false easting list.
 inline constexpr double kFalseEastingItems[] = {250000, 300000, 350000, 400000, 450000, 500000};
 // Index in kFalseEastingItems of the item equal to `value`, or -1 (the screen then adds the
@@ -77,6 +83,9 @@ void ChooseAlgorithm(GridwiseState& state, int index);     // 0 classic, 1 Krueg
 void ChooseSk63ZoneItem(GridwiseState& state, int index);  // 0..19 -> zone 1..20
 // Returns whether the SK63 zone list is now enabled (then with zone 1 selected).
 bool ClickZoneCheckBox(GridwiseState& state, bool checked);
+// The user system's transverse Mercator switched on or off: no zones, no zone number; the
+// meridian fields, the latitude of origin and the scale start from their defaults.
+void ClickUserTmCheckBox(GridwiseState& state, bool checked);
 // "Всё заново": direction B,L -> x,y, Gauss-Krueger, system 1, classic series.
 void StartAgain(GridwiseState& state);
 
@@ -97,6 +106,11 @@ bool EditSemiMajorAxis(GridwiseState& state, std::string_view text);
 bool EditInvFlattening(GridwiseState& state, std::string_view text);
 bool EditMeridianDegrees(GridwiseState& state, std::string_view text);
 bool EditMeridianMinutes(GridwiseState& state, std::string_view text);
+// The user system's transverse Mercator only: seconds of the central meridian, the latitude of
+// origin (signed degrees) and the scale.
+bool EditMeridianSeconds(GridwiseState& state, std::string_view text);
+bool EditLatitudeOfOrigin(GridwiseState& state, std::string_view text);
+bool EditScale(GridwiseState& state, std::string_view text);
 // "Далее" is enabled exactly when this holds.
 bool SetupInputsValid(const GridwiseState& state);
 

@@ -107,14 +107,16 @@ void SetupScreen::buildControls() {
 
     meridianDegrees_ = field("MeridianDegreesEdit", EditMeridianDegrees);
     meridianMinutes_ = field("MeridianMinutesEdit", EditMeridianMinutes);
-    meridianSeconds_ = new ui::InputField(params);
-    meridianSeconds_->setObjectName(QStringLiteral("MeridianSecondsEdit"));
+    meridianSeconds_ = field("MeridianSecondsEdit", EditMeridianSeconds);
     hemisphereList_ = ui::makeList(params, "HemisphereList");
     auto* meridian = new QHBoxLayout;
     const int angleWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000"));
     for (auto [edit, sign] : {std::pair{meridianDegrees_, "°"}, std::pair{meridianMinutes_, "'"},
                               std::pair{meridianSeconds_, "\""}}) {
-        edit->setFixedWidth(angleWidth);
+        // Seconds of a regional system's meridian are typed to 0.0001".
+        edit->setFixedWidth(edit == meridianSeconds_
+                                ? fontMetrics().horizontalAdvance(QStringLiteral("00.00000"))
+                                : angleWidth);
         meridian->addWidget(edit);
         meridian->addWidget(ui::makeLabel(params, sign));
     }
@@ -122,6 +124,24 @@ void SetupScreen::buildControls() {
     meridian->addStretch(1);
     grid->addWidget(ui::makeLabel(params, "Долгота центр. меридиана зоны СК63 :"), 3, 0, 1, 2);
     grid->addLayout(meridian, 4, 0, 1, 2);
+
+    // The user system as any transverse Mercator, in one row below the meridian it shares with
+    // SK63, so that the screen keeps its height.
+    userTmCheckBox_ = new QCheckBox(ui::fromUtf8(kUserTmCaption), params);
+    userTmCheckBox_->setObjectName(QStringLiteral("UserTmCheckBox"));
+    userTmCheckBox_->setToolTip(ui::fromUtf8(kUserTmHint));
+    latitudeOfOrigin_ = field("LatitudeOfOriginEdit", EditLatitudeOfOrigin);
+    scale_ = field("ScaleEdit", EditScale);
+    for (ui::InputField* edit : {latitudeOfOrigin_, scale_})
+        edit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00.000000")));
+    auto* tmRow = new QHBoxLayout;
+    tmRow->addWidget(userTmCheckBox_);
+    tmRow->addWidget(ui::makeLabel(params, "B0 (°) :"));
+    tmRow->addWidget(latitudeOfOrigin_);
+    tmRow->addWidget(ui::makeLabel(params, "k :"));
+    tmRow->addWidget(scale_);
+    tmRow->addStretch(1);
+    grid->addLayout(tmRow, 5, 0, 1, 2);
 
     falseNorthing_ = field("FalseNorthingEdit", EditFalseNorthing);
     grid->addWidget(ui::makeLabel(params, "False Northing (м) :"), 1, 2);
@@ -170,6 +190,7 @@ void SetupScreen::buildControls() {
     connect(algorithmList_, &QComboBox::currentIndexChanged, this, &SetupScreen::algorithmChosen);
     connect(sk63ZoneList_, &QComboBox::currentIndexChanged, this, &SetupScreen::sk63ZoneChosen);
     connect(zoneCheckBox_, &QCheckBox::clicked, this, &SetupScreen::zoneCheckBoxClicked);
+    connect(userTmCheckBox_, &QCheckBox::clicked, this, &SetupScreen::userTmCheckBoxClicked);
     connect(resetButton_, &QPushButton::clicked, this, &SetupScreen::resetClicked);
     connect(nextButton_, &QPushButton::clicked, this, &SetupScreen::nextClicked);
     connect(exitButton_, &QPushButton::clicked, this, &SetupScreen::exitClicked);
@@ -211,7 +232,8 @@ void SetupScreen::showAppliedSystem() {
     semiMajorAxis_->setText(ui::generalText(state_.Work.Ell.A));
     invFlattening_->setText(ui::generalText(state_.Work.Ell.InvFlattening));
 
-    showMeridian(controls.meridianEditable);
+    showMeridian(controls.meridianEditable, controls.userTmEditable);
+    showUserTm(controls.userTmOffered, controls.userTmEditable);
     updateNextEnabled();
 }
 
@@ -242,7 +264,7 @@ void SetupScreen::showFalseOrigin(bool editable) {
     falseNorthing_->setText(ui::generalText(state_.Work.FalseNorthing));
 }
 
-void SetupScreen::showMeridian(bool editable) {
+void SetupScreen::showMeridian(bool editable, bool secondsEditable) {
     for (ui::InputField* edit : {meridianDegrees_, meridianMinutes_, meridianSeconds_}) {
         edit->setEnabled(editable);
         edit->setEditable(false);
@@ -253,6 +275,7 @@ void SetupScreen::showMeridian(bool editable) {
         meridianDegrees_->setText(QString::number(state_.DefaultMeridianDM.Deg));
         meridianMinutes_->setText(QString::number(state_.DefaultMeridianDM.Min));
         meridianSeconds_->setEnabled(true);
+        meridianSeconds_->setEditable(secondsEditable);
         meridianSeconds_->setText(QStringLiteral("0"));
         ui::setListItems(*hemisphereList_,
                          ui::itemList(std::array<std::string_view, 2>{"в.д.", "з.д."}));
@@ -262,6 +285,17 @@ void SetupScreen::showMeridian(bool editable) {
         ui::setListItems(*hemisphereList_, {kDash});
     }
     ui::setListEnabled(*hemisphereList_, editable);
+}
+
+void SetupScreen::showUserTm(bool offered, bool editable) {
+    userTmCheckBox_->setEnabled(offered);
+    userTmCheckBox_->setChecked(editable);
+    for (ui::InputField* edit : {latitudeOfOrigin_, scale_}) {
+        edit->setEnabled(editable);
+        edit->setEditable(editable);
+    }
+    latitudeOfOrigin_->setText(editable ? QStringLiteral("0") : kDash);
+    scale_->setText(editable ? QStringLiteral("1") : kDash);
 }
 
 void SetupScreen::updateNextEnabled() {
@@ -312,6 +346,11 @@ void SetupScreen::sk63ZoneChosen(int index) {
 
 void SetupScreen::zoneCheckBoxClicked(bool checked) {
     showSk63ZoneList(ClickZoneCheckBox(state_, checked));
+}
+
+void SetupScreen::userTmCheckBoxClicked(bool checked) {
+    ClickUserTmCheckBox(state_, checked);
+    showAppliedSystem();
 }
 
 void SetupScreen::resetClicked() {

@@ -44,6 +44,7 @@ class SetupScreen : public QWidget {
     void algorithmChosen(int index);
     void sk63ZoneChosen(int index);
     void zoneCheckBoxClicked(bool checked);
+    void userTmCheckBoxClicked(bool checked);
     void resetClicked();
     void nextClicked();
     void exitClicked();
@@ -55,7 +56,8 @@ class SetupScreen : public QWidget {
     void showAppliedSystem();
     void showSk63ZoneList(bool enabled);
     void showFalseOrigin(bool editable);
-    void showMeridian(bool editable);
+    void showMeridian(bool editable, bool secondsEditable);
+    void showUserTm(bool offered, bool editable);
     void updateNextEnabled();
     // A field whose text events go to `edit` of the set-up rules.
     ui::InputField* field(const char* name, bool (*edit)(GridwiseState&, std::string_view));
@@ -75,6 +77,9 @@ class SetupScreen : public QWidget {
     ui::InputField* meridianMinutes_ = nullptr;
     ui::InputField* meridianSeconds_ = nullptr;
     QComboBox* hemisphereList_ = nullptr;
+    QCheckBox* userTmCheckBox_ = nullptr;
+    ui::InputField* latitudeOfOrigin_ = nullptr;
+    ui::InputField* scale_ = nullptr;
     ui::InputField* falseNorthing_ = nullptr;
     QComboBox* falseEastingList_ = nullptr;
     ui::InputField* falseEasting_ = nullptr;  // the line edit of the false easting list
