@@ -40,25 +40,22 @@ common::TDegMinSec SplitAngle(double value) {
     return angle;
 }
 
-// Step 8 of "РАСЧЁТ": sheet names, dSH and area distortion, once the projection succeeded.
-void CompleteResult(const TEllConst& ell, bool addZoneNumber, PointResult& result) {
-    if (!result.ok) return;
-    result.sheetsKnown = addZoneNumber;
+// Steps 7 and 8 of "РАСЧЁТ": the zone and auxiliary values, then, once the projection succeeded,
+// sheet names (when the longitude is absolute), dSH and area distortion. A point of the user
+// system's transverse Mercator has no zone and an absolute longitude.
+PointResult CompleteResult(const TEllConst& ell, const AuxValues& aux, int zone, bool sheetsKnown,
+                           PointResult result) {
+    result.zone = zone;
+    result.LengthScale = aux.scale;
+    result.Convergence = aux.convergence;
+    if (!result.ok) return result;
+    result.sheetsKnown = sheetsKnown;
     if (result.sheetsKnown) {
         result.sheets = common::SheetNames(result.CalcPoint.B, result.CalcPoint.L);
         result.allSheets = common::AllSheetNames(result.CalcPoint.B, result.CalcPoint.L);
     }
     result.Dsh1000 = MeridianArcGain1000(ell, result.CalcPoint.B) * 1000.0;
     result.AreaDistortion = (result.LengthScale * result.LengthScale - 1.0) * 1000.0;
-}
-
-// A point of the user system's transverse Mercator: no zone, and its longitude is absolute, so
-// its sheets are known.
-PointResult TmResult(const TEllConst& ell, const AuxValues& aux, PointResult& result) {
-    result.zone = 0;
-    result.LengthScale = aux.scale;
-    result.Convergence = aux.convergence;
-    CompleteResult(ell, true, result);
     return result;
 }
 
@@ -166,48 +163,36 @@ GeoCoords SignedPoint(double latitude, double longitude, bool south, bool west) 
 
 PointResult ComputeToPlane(const GridwiseState& state, const GeoCoords& calcPoint) {
     const TEllConst ell = DeriveEllipsoid(state.Work.Ell);
-    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
-        PointResult result;
-        result.CalcPoint = calcPoint;
-        AuxValues aux;
-        result.ok = ProjectTm(calcPoint, ell, *tm, state.Algorithm == kKrugerSeries,
-                              result.PlanePoint, &aux)
-                        .empty();
-        return TmResult(ell, aux, result);
-    }
-    const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     PointResult result;
     result.CalcPoint = calcPoint;
     AuxValues aux;
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
+        result.ok = ProjectTm(calcPoint, ell, *tm, state.Algorithm == kKrugerSeries,
+                              result.PlanePoint, &aux)
+                        .empty();
+        return CompleteResult(ell, aux, 0, true, result);
+    }
+    const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     result.PlanePoint = GeoToPlane(calcPoint, ell, settings, result.ok, &aux);
-    result.zone = ZoneForLongitude(calcPoint.L, settings).zone;
-    result.LengthScale = aux.scale;
-    result.Convergence = aux.convergence;
-    CompleteResult(ell, state.Work.AddZoneNumber, result);
-    return result;
+    return CompleteResult(ell, aux, ZoneForLongitude(calcPoint.L, settings).zone,
+                          state.Work.AddZoneNumber, result);
 }
 
 PointResult ComputeToGeo(const GridwiseState& state, const PlaneCoords& planePoint) {
     const TEllConst ell = DeriveEllipsoid(state.Work.Ell);
-    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
-        PointResult result;
-        result.PlanePoint = planePoint;
-        AuxValues aux;
-        result.ok = UnprojectTm(planePoint, ell, *tm, state.Algorithm == kKrugerSeries,
-                                result.CalcPoint, &aux)
-                        .empty();
-        return TmResult(ell, aux, result);
-    }
-    const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     PointResult result;
     result.PlanePoint = planePoint;
     AuxValues aux;
+    if (const std::optional<common::TransverseMercator> tm = UserTransverseMercator(state)) {
+        result.ok = UnprojectTm(planePoint, ell, *tm, state.Algorithm == kKrugerSeries,
+                                result.CalcPoint, &aux)
+                        .empty();
+        return CompleteResult(ell, aux, 0, true, result);
+    }
+    const ProjectionSettings settings = SettingsFromWork(state.Work, state.Algorithm);
     result.CalcPoint = PlaneToGeo(planePoint, ell, settings, result.ok, &aux);
-    result.zone = ZoneForOrdinate(planePoint.y, settings.utm).written;
-    result.LengthScale = aux.scale;
-    result.Convergence = aux.convergence;
-    CompleteResult(ell, state.Work.AddZoneNumber, result);
-    return result;
+    return CompleteResult(ell, aux, ZoneForOrdinate(planePoint.y, settings.utm).written,
+                          state.Work.AddZoneNumber, result);
 }
 
 std::string ComputePoint(GridwiseState& state, AngleFormat format, bool south, bool west,
