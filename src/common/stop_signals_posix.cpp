@@ -1,4 +1,4 @@
-// The flag the stop signals set, and the handlers that set it.
+// The handlers that set the stop flag (stop_record.hpp) on POSIX systems.
 
 #include "common/stop_signals.hpp"
 
@@ -7,15 +7,10 @@
 #include <array>
 #include <cstring>
 
+#include "common/stop_record.hpp"
+
 namespace common {
 namespace {
-
-// Both are touched by the handler, so both must be lock-free.
-static_assert(std::atomic<bool>::is_always_lock_free);
-static_assert(std::atomic<int>::is_always_lock_free);
-
-std::atomic<bool> stopRequested{false};
-std::atomic<int> firstSignal{0};
 
 // Every signal that ends a process by default and may be caught, except those that report a
 // fault of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT): a
@@ -35,9 +30,7 @@ std::array<struct sigaction, NSIG> earlierActions{};
 std::array<bool, NSIG> installed{};
 
 extern "C" void OnStopSignal(int number) {
-    int none = 0;
-    firstSignal.compare_exchange_strong(none, number);
-    stopRequested.store(true);
+    stop_record::Record(number);
 }
 
 void Install(int number, const struct sigaction& action) {
@@ -48,8 +41,7 @@ void Install(int number, const struct sigaction& action) {
 }  // namespace
 
 StopSignals::StopSignals() {
-    stopRequested.store(false);
-    firstSignal.store(0);
+    stop_record::Clear();
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -64,19 +56,6 @@ StopSignals::~StopSignals() {
         sigaction(number, &earlierActions[number], nullptr);
         installed[number] = false;
     }
-}
-
-const std::atomic<bool>& StopSignals::Flag() const {
-    return stopRequested;
-}
-
-int StopSignals::Signal() const {
-    return firstSignal.load();
-}
-
-int StopSignals::ExitCode() const {
-    const int number = Signal();
-    return number == 0 ? 0 : 128 + number;
 }
 
 bool StopSignals::ReaderGone() const {

@@ -6,21 +6,17 @@
 
 #include <windows.h>
 
+#include "common/stop_record.hpp"
 #include "common/stop_signals.hpp"
 
 namespace common {
 namespace {
-
-static_assert(std::atomic<bool>::is_always_lock_free);
-static_assert(std::atomic<int>::is_always_lock_free);
 
 // The numbers the POSIX build reports for the same stops, so that the exit codes agree:
 // 130 for an interrupt from the keyboard, 143 for an end the session asks for.
 constexpr int kInterrupt = 2;   // SIGINT
 constexpr int kTerminate = 15;  // SIGTERM
 
-std::atomic<bool> stopRequested{false};
-std::atomic<int> firstSignal{0};
 std::atomic<DWORD> firstEvent{0};
 std::atomic<bool> commandEnded{false};
 
@@ -29,12 +25,10 @@ constexpr DWORD kCloseWaitMilliseconds = 4000;
 constexpr DWORD kWaitStepMilliseconds = 20;
 
 BOOL WINAPI OnConsoleControl(DWORD event) {
-    int number = 0;
-    firstSignal.compare_exchange_strong(
-        number, event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kInterrupt : kTerminate);
     DWORD none = 0;
     firstEvent.compare_exchange_strong(none, event + 1);
-    stopRequested.store(true);
+    stop_record::Record(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kInterrupt
+                                                                            : kTerminate);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
     for (DWORD waited = 0; waited < kCloseWaitMilliseconds && !commandEnded.load();
          waited += kWaitStepMilliseconds)
@@ -45,8 +39,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 }  // namespace
 
 StopSignals::StopSignals() {
-    stopRequested.store(false);
-    firstSignal.store(0);
+    stop_record::Clear();
     firstEvent.store(0);
     commandEnded.store(false);
     ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
@@ -55,19 +48,6 @@ StopSignals::StopSignals() {
 StopSignals::~StopSignals() {
     commandEnded.store(true);
     ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-}
-
-const std::atomic<bool>& StopSignals::Flag() const {
-    return stopRequested;
-}
-
-int StopSignals::Signal() const {
-    return firstSignal.load();
-}
-
-int StopSignals::ExitCode() const {
-    const int number = Signal();
-    return number == 0 ? 0 : 128 + number;
 }
 
 // Windows has no SIGPIPE: a reader that went away fails the write (ERROR_NO_DATA), which the
