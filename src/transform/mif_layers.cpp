@@ -253,13 +253,11 @@ class MifLayer {
                 break;
         }
         if (!chain_) return Refuse(kNoClause);
-        out += line.substr(0, plan.prefixEnd);
-        for (std::size_t i = 0; i < plan.numberCount; i += 2) {
-            if (i > 0) out += ' ';
-            if (!AppendPair(plan.numbers[i], plan.numbers[i + 1], out)) return false;
-        }
-        if (plan.keepTail) out += line.substr(plan.tailBegin);
-        return true;
+        return AppendConvertedPairs(
+            plan, line, out,
+            [this](std::string_view first, std::string_view second, std::string& text) {
+                return AppendPair(first, second, text);
+            });
     }
 
     bool AppendPair(std::string_view xText, std::string_view yText, std::string& out) {

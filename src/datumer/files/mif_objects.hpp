@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace datumer {
@@ -45,6 +46,21 @@ struct MifLine {
     std::size_t tailBegin = 0;  // ...from here; otherwise they are dropped
     std::string_view reason;    // of a Bad line
 };
+
+// A Pairs line written with its pairs converted: the bytes before the first number, each pair as
+// `appendPair(first, second, out)` writes it (apart by a blank), and the kept tail. False as soon
+// as a pair fails; `out` then holds what appendPair left there.
+template <class AppendPair>
+bool AppendConvertedPairs(const MifLine& plan, std::string_view line, std::string& out,
+                          AppendPair appendPair) {
+    out += line.substr(0, plan.prefixEnd);
+    for (std::size_t i = 0; i < plan.numberCount; i += 2) {
+        if (i > 0) out += ' ';
+        if (!appendPair(plan.numbers[i], plan.numbers[i + 1], out)) return false;
+    }
+    if (plan.keepTail) out += line.substr(plan.tailBegin);
+    return true;
+}
 
 // Reads the data section line by line; one reader per file.
 class MifObjectReader {
