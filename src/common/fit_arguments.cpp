@@ -68,6 +68,14 @@ std::string ReadFitArguments(std::span<const std::string> args,
     return {};
 }
 
+bool FitHelpAsked(std::span<const std::string> args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") return false;
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names) {
     if (files.size() == 1) return ReadCommonPoints(PathFromText(files[0]), names);
     return PairPointLists(PathFromText(files[0]), PathFromText(files[1]), names);

@@ -27,6 +27,10 @@ std::string ReadFitArguments(std::span<const std::string> args,
                              std::string_view program, FitArguments& arguments);
 
 // The common points of the files: one file of common points, or two lists paired by name.
+// True when "--help" or "-h" stands before any "--": the fit commands then print their help and
+// read nothing else.
+bool FitHelpAsked(std::span<const std::string> args);
+
 CommonPointsRead ReadFitPoints(const std::vector<std::string>& files, CoordinateNames names);
 
 }  // namespace common

@@ -118,17 +118,14 @@ void WriteText(const DatumFitRequest& request, const DatumFit& fit, const Datume
 }  // namespace
 
 int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    for (const std::string& arg : args) {
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h") {
-            out << kHelp << '\n'
-                << common::PointHelpTail(
-                       "  datumer-cli fit --preset 1 control.txt\n"
-                       "  datumer-cli fit --exclude 7 --json sk42.txt wgs84.txt\n"
-                       "  datumer-cli fit --preset 13 --src-a 6378245 --src-inv-f 298.3 "
-                       "--dst-a 6378136 --dst-inv-f 298.257839303 --parameters 3 control.txt\n");
-            return 0;
-        }
+    if (common::FitHelpAsked(args)) {
+        out << kHelp << '\n'
+            << common::PointHelpTail(
+                   "  datumer-cli fit --preset 1 control.txt\n"
+                   "  datumer-cli fit --exclude 7 --json sk42.txt wgs84.txt\n"
+                   "  datumer-cli fit --preset 13 --src-a 6378245 --src-inv-f 298.3 "
+                   "--dst-a 6378136 --dst-inv-f 298.257839303 --parameters 3 control.txt\n");
+        return 0;
     }
     DatumerState state = MakeDatumerState();
     const PresetFlagsResult flags = ParsePresetFlags(args, state, kValueOptions);

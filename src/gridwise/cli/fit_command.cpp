@@ -136,16 +136,13 @@ std::string WriteKeysFile(const std::string& name, const PlaneKeys& keys) {
 }  // namespace
 
 int RunFitCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    for (const std::string& arg : args) {
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h") {
-            out << kHelp << '\n'
-                << common::PointHelpTail(
-                       "  gridwise-cli fit --keys msk.keys control.txt\n"
-                       "  gridwise-cli fit --model affine --exclude 12 --json local.txt sk42.txt\n"
-                       "  gridwise-cli convert --format plane-keys --keys msk.keys points.txt\n");
-            return 0;
-        }
+    if (common::FitHelpAsked(args)) {
+        out << kHelp << '\n'
+            << common::PointHelpTail(
+                   "  gridwise-cli fit --keys msk.keys control.txt\n"
+                   "  gridwise-cli fit --model affine --exclude 12 --json local.txt sk42.txt\n"
+                   "  gridwise-cli convert --format plane-keys --keys msk.keys points.txt\n");
+        return 0;
     }
     common::FitArguments options;
     PlaneModel model = PlaneModel::Helmert;
