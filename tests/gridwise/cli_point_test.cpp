@@ -120,6 +120,24 @@ TEST_F(CliPoint, TextOutputAndExitCodes) {
         {"point 55", 2, {}, "B L"},
         {"point 55 abc", 2, {}, "abc"},
         {"point --series 5 55 37", 2, {}, "--series"},
+        // The user system as a regional transverse Mercator (МСК-50 zone 1; cs2cs gives
+        // 470004.0293, 1384162.6841), its sheets known without a zone number.
+        {"point --system user --msk --meridian 35:29E --false-northing -5712900.566 "
+         "--false-easting 1250000 55.75 37.62",
+         0,
+         {"x: 470004.0293", "y: 1384162.6841", "1:1 000 000: N-37"},
+         ""},
+        {"point --direction to-geo --system user --msk --meridian 35:28:60E --false-northing "
+         "-5712900.566 --false-easting 1250000 470004.0293 1384162.6841",
+         2,
+         {},
+         "Секунды (долгота центрального меридиана) должны быть в пределах 0-59.9999"},
+        {"point --system sk63 --meridian 35:29:30E 55 37", 2, {}, "--meridian"},
+        {"point --system user --meridian 35E 55 37", 2, {}, "--meridian"},
+        {"point --msk 55 37", 2, {}, "Флаг --msk недоступен для системы \"СК42/СК95\""},
+        {"point --system user --lat0 54 55 37", 2, {}, "--lat0"},
+        {"point --system user --msk --meridian 36E --k 1,2 55 37", 2, {}, "0.9...1.1"},
+        {"point --system user --msk --meridian 36E --no-zone-number 55 37", 2, {}, "с --msk"},
         {"nonsense", 2, {}, "nonsense"},
         {"--version", 0, {std::string("gridwise-cli ") + common::kProjectVersion}, ""},
     };
@@ -159,6 +177,24 @@ TEST_F(CliPoint, JsonRoundTripsThroughBothDirections) {
     EXPECT_NEAR(JsonField(inverse.out, "scale"), 0.99980078, 5e-9);
 }
 
+// The same projection as PROJ's +proj=tmerc +lon_0=36.5 +lat_0=54 +k=0.9999 +x_0=300000
+// +y_0=-100000 +ellps=krass (proj -S and -V: scale 0.999949, convergence 0.82415321°).
+TEST_F(CliPoint, UserTransverseMercatorAgreesWithProj) {
+    const std::string settings =
+        "--system user --msk --meridian 36:30E --lat0 54 --k 0.9999 "
+        "--false-northing -100000 --false-easting 300000 --json ";
+    const CliRun forward = Cli("point " + settings + "55.5 37.5");
+    ASSERT_EQ(forward.exitCode, 0) << forward.err;
+    EXPECT_NEAR(JsonField(forward.out, "x"), 67418.9453, 0.0001);
+    EXPECT_NEAR(JsonField(forward.out, "y"), 363189.4665, 0.0001);
+    EXPECT_NEAR(JsonField(forward.out, "scale"), 0.999949, 1e-6);
+    EXPECT_NEAR(JsonField(forward.out, "convergence"), 0.82415321, 1e-7);
+    const CliRun inverse = Cli("point " + settings + "--direction to-geo 67418.9453 363189.4665");
+    ASSERT_EQ(inverse.exitCode, 0) << inverse.err;
+    EXPECT_NEAR(JsonField(inverse.out, "B"), 55.5, 1e-8);
+    EXPECT_NEAR(JsonField(inverse.out, "L"), 37.5, 1e-8);
+}
+
 TEST_F(CliPoint, JsonOfAFailedProjection) {
     const CliRun run = Cli("point --json --zone right 55 37");
     EXPECT_EQ(run.exitCode, 1);
@@ -170,9 +206,10 @@ TEST_F(CliPoint, JsonOfAFailedProjection) {
 TEST_F(CliPoint, HelpNamesTheFlags) {
     const CliRun run = Cli("point --help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--direction", "--projection", "--system", "--series", "--zone",
-                             "--no-zone-number", "--sk63-zone", "--meridian", "--false-northing",
-                             "--false-easting", "--a", "--inv-f", "--json"}) {
+    for (const char* flag :
+         {"--direction", "--projection", "--system", "--series", "--zone", "--no-zone-number",
+          "--sk63-zone", "--meridian", "--false-northing", "--false-easting", "--a", "--inv-f",
+          "--msk", "--lat0", "--k", "--json"}) {
         EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(Cli("--help").exitCode, 0);

@@ -131,7 +131,7 @@ TEST(PointRules, ComputeToPlaneShowsEveryValue) {
     PointResult r;
     ASSERT_EQ(ComputePoint(s, AngleFormat::DegMinSec, false, false, r), "");
     ASSERT_TRUE(r.ok);
-    const PointTexts t = FormatPointResult(r, true, true, '.');
+    const PointTexts t = FormatPointResult(r, true, '.');
     EXPECT_EQ(t.x, "6099167.2394");
     EXPECT_EQ(t.y, "7372018.4912");
     EXPECT_EQ(t.sheets[0], "N-37");
@@ -167,7 +167,7 @@ TEST(PointRules, AFailedProjectionShowsTheErrorText) {
     PointResult r;
     ASSERT_EQ(ComputePoint(s, AngleFormat::Decimal, false, false, r), "");
     EXPECT_FALSE(r.ok);
-    const PointTexts t = FormatPointResult(r, true, true, '.');
+    const PointTexts t = FormatPointResult(r, true, '.');
     EXPECT_EQ(t.x, "Ошибка расчёта");
     EXPECT_EQ(t.y, "Ошибка расчёта");
     EXPECT_EQ(t.sheets[0], "-");
@@ -187,7 +187,7 @@ TEST(PointRules, ComputeToGeoSplitsTheResult) {
     EXPECT_NEAR(L.Value, 37.0, 1e-8);
     EXPECT_NEAR(L.Deg + L.Min / 60 + L.Sec / 3600, L.Value, 1e-12) << "split for display";
     EXPECT_EQ(r.zone, 7);
-    EXPECT_EQ(FormatPointResult(r, false, true, '.').sheets[0], "N-37");
+    EXPECT_EQ(FormatPointResult(r, false, '.').sheets[0], "N-37");
 }
 
 TEST(PointRules, WithoutZoneNumberTheZoneIsUnknown) {
@@ -198,7 +198,7 @@ TEST(PointRules, WithoutZoneNumberTheZoneIsUnknown) {
     ASSERT_EQ(ComputePoint(s, AngleFormat::DegMinSec, false, false, r), "");
     ASSERT_TRUE(r.ok);
     EXPECT_NEAR(r.CalcPoint.L, -2.0, 1e-8);
-    const PointTexts t = FormatPointResult(r, false, false, '.');
+    const PointTexts t = FormatPointResult(r, false, '.');
     EXPECT_EQ(t.sheets[0], "Зона неизвестна!");
     EXPECT_EQ(t.sheets[3], "-");
     EXPECT_FALSE(r.sheetsKnown);

@@ -17,7 +17,9 @@ namespace {
 struct GivenFlags {
     std::optional<std::string> direction, projection, system, series, zone, sk63Zone, meridian;
     std::optional<std::string> falseNorthing, falseEasting, semiMajorAxis, invFlattening;
+    std::optional<std::string> latitudeOfOrigin, scale;
     bool noZoneNumber = false;
+    bool msk = false;
 };
 
 struct ValueFlag {
@@ -25,7 +27,7 @@ struct ValueFlag {
     std::optional<std::string> GivenFlags::*field;
 };
 
-constexpr std::array<ValueFlag, 11> kValueFlags = {{
+constexpr std::array<ValueFlag, 13> kValueFlags = {{
     {"--direction", &GivenFlags::direction},
     {"--projection", &GivenFlags::projection},
     {"--system", &GivenFlags::system},
@@ -37,6 +39,8 @@ constexpr std::array<ValueFlag, 11> kValueFlags = {{
     {"--false-easting", &GivenFlags::falseEasting},
     {"--a", &GivenFlags::semiMajorAxis},
     {"--inv-f", &GivenFlags::invFlattening},
+    {"--lat0", &GivenFlags::latitudeOfOrigin},
+    {"--k", &GivenFlags::scale},
 }};
 
 constexpr std::array<std::string_view, 5> kSystemNames = {"sk42", "wgs84", "pz90", "sk63", "user"};
@@ -52,19 +56,20 @@ std::string Refused(std::string_view flag, const GridwiseState& state, std::stri
 }
 
 constexpr std::string_view kNoZoneNumber = "--no-zone-number";
+constexpr std::string_view kMsk = "--msk";
 
 // Reads the flags into `given`; other arguments go to `rest`.
 bool CollectFlags(std::span<const std::string> args, std::span<const std::string_view> valueOptions,
                   GivenFlags& given, SettingsFlagsResult& result) {
     std::array<std::string_view, kValueFlags.size()> names{};
     for (std::size_t i = 0; i < kValueFlags.size(); ++i) names[i] = kValueFlags[i].name;
-    const std::array<std::string_view, 1> switches = {kNoZoneNumber};
+    const std::array<std::string_view, 2> switches = {kNoZoneNumber, kMsk};
     common::TakenFlags taken = common::TakeFlags(args, names, switches, valueOptions);
     result.rest = std::move(taken.Rest);
     result.message = std::move(taken.Problem);
     for (const auto& [name, value] : taken.Values) {
-        if (name == kNoZoneNumber) {
-            given.noZoneNumber = true;
+        if (name == kNoZoneNumber || name == kMsk) {
+            (name == kMsk ? given.msk : given.noZoneNumber) = true;
             continue;
         }
         for (const ValueFlag& flag : kValueFlags)
@@ -95,11 +100,17 @@ std::string ApplyChoices(const GivenFlags& given, GridwiseState& state) {
             return BadValue("--direction", *given.direction);
         ChooseDirection(state, *given.direction == "to-plane");
     }
+    if (given.msk) {
+        if (!DescribeSetupControls(state).userTmOffered) return Refused(kMsk, state, "");
+        ClickUserTmCheckBox(state, true);
+    }
     const SetupControls controls = DescribeSetupControls(state);
     if (given.noZoneNumber) {
         if (!controls.zoneCheckEnabled)
             return Refused("--no-zone-number", state,
-                           ": долгота центрального меридиана добавляется всегда");
+                           state.UserTm.Enabled
+                               ? ": с --msk номер зоны не добавляется"
+                               : ": долгота центрального меридиана добавляется всегда");
         ClickZoneCheckBox(state, false);
     }
     if (given.zone) {
@@ -146,6 +157,8 @@ std::string ApplyFields(const GivenFlags& given, GridwiseState& state, bool& wes
         {given.falseNorthing, "--false-northing", controls.falseOriginEditable, EditFalseNorthing},
         {given.semiMajorAxis, "--a", controls.ellipsoidEditable, EditSemiMajorAxis},
         {given.invFlattening, "--inv-f", controls.ellipsoidEditable, EditInvFlattening},
+        {given.latitudeOfOrigin, "--lat0", controls.userTmEditable, EditLatitudeOfOrigin},
+        {given.scale, "--k", controls.userTmEditable, EditScale},
     };
     for (const Field& field : fields) {
         if (!field.value) continue;
@@ -161,11 +174,18 @@ std::string ApplyFields(const GivenFlags& given, GridwiseState& state, bool& wes
             return BadValue("--meridian", *given.meridian);
         western = hemisphere == 'W' || hemisphere == 'w';
         text.remove_suffix(1);
-        const std::size_t colon = text.find(':');
-        const std::string_view degrees = text.substr(0, colon);
-        const std::string_view minutes =
-            colon == std::string_view::npos ? "0" : text.substr(colon + 1);
-        if (!EditMeridianDegrees(state, degrees) || !EditMeridianMinutes(state, minutes))
+        // DEG[:MIN[:SEC]]; seconds only where the screen lets them be typed (--msk).
+        std::string_view parts[3] = {"", "0", "0"};
+        for (std::string_view& part : parts) {
+            const std::size_t colon = text.find(':');
+            part = text.substr(0, colon);
+            text = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+            if (colon == std::string_view::npos) break;
+        }
+        const bool secondsGiven = parts[2] != "0";
+        if (!text.empty() || (secondsGiven && !controls.userTmEditable) ||
+            !EditMeridianDegrees(state, parts[0]) || !EditMeridianMinutes(state, parts[1]) ||
+            !EditMeridianSeconds(state, parts[2]))
             return BadValue("--meridian", *given.meridian);
     }
     return {};
@@ -204,7 +224,13 @@ std::string_view SettingsFlagsHelp() {
            "  --no-zone-number               не добавлять номер зоны к ординате (x,y => B,L:\n"
            "                                 не добавлять долготу центрального меридиана)\n"
            "  --sk63-zone N                  номер зоны СК63, 1..20 (по умолчанию 1)\n"
-           "  --meridian DEG[:MIN]E|W        долгота центрального меридиана зоны СК63\n"
+           "  --meridian DEG[:MIN[:SEC]]E|W  долгота центрального меридиана зоны СК63 (секунды\n"
+           "                                 только с --msk)\n"
+           "  --msk                          пользовательская система как поперечная Меркатора\n"
+           "                                 (МСК): свой меридиан, --lat0, --k, False\n"
+           "                                 Northing и Easting; без зон и номера зоны (user)\n"
+           "  --lat0 DEG                     широта начала координат, градусы (с --msk; 0)\n"
+           "  --k K                          масштаб на осевом меридиане (с --msk; 1)\n"
            "  --false-northing M             False Northing, м (sk63, user)\n"
            "  --false-easting M              False Easting, м (sk63, user)\n"
            "  --a M                          большая полуось, м (user)\n"

@@ -5,7 +5,8 @@
 //
 //   --direction to-plane|to-geo   --projection gk|utm   --system sk42|wgs84|pz90|sk63|user
 //   --series 3|4   --zone current|left|right   --no-zone-number   --sk63-zone N
-//   --meridian DEG[:MIN]E|W   --false-northing M   --false-easting M   --a M   --inv-f F
+//   --meridian DEG[:MIN[:SEC]]E|W   --false-northing M   --false-easting M   --a M   --inv-f F
+//   --msk   --lat0 DEG   --k K
 //
 // A value may follow its flag as the next argument or after "=" (--series=4).
 

@@ -245,8 +245,7 @@ std::string AreaDistortionText(double distortion, char separator) {
     return common::RoundedText(distortion, 6, separator) + " ‰";
 }
 
-PointTexts FormatPointResult(const PointResult& result, bool directionToPlane, bool addZoneNumber,
-                             char separator) {
+PointTexts FormatPointResult(const PointResult& result, bool directionToPlane, char separator) {
     PointTexts texts;
     texts.sheets.fill(std::string(kNoValue));
     texts.scale = texts.convergence = texts.dsh = texts.areaDistortion = std::string(kNoValue);
@@ -257,7 +256,7 @@ PointTexts FormatPointResult(const PointResult& result, bool directionToPlane, b
                             : std::string(kCalculationError);
     }
     if (!result.ok) return texts;
-    if (addZoneNumber) {
+    if (result.sheetsKnown) {
         texts.sheets = {result.sheets.Sheet1M, result.sheets.Sheet500k, result.sheets.Sheet200k,
                         result.sheets.Sheet10k};
     } else if (!directionToPlane) {

@@ -90,8 +90,9 @@ struct PointTexts {
     std::array<std::string, 4> sheets;  // 1:1 000 000, 1:500 000, 1:200 000, 1:10 000
     std::string scale, convergence, dsh, areaDistortion;
 };
-PointTexts FormatPointResult(const PointResult& result, bool directionToPlane, bool addZoneNumber,
-                             char separator);
+// The texts of a result; the sheet names where they are known (result.sheetsKnown), else "-",
+// or "Зона неизвестна!" for plane coordinates without a zone number.
+PointTexts FormatPointResult(const PointResult& result, bool directionToPlane, char separator);
 
 // Single value texts.
 std::string PlaneCoordinateText(double value, char separator);  // 4 decimals

@@ -355,8 +355,8 @@ void PointScreen::showGeoResult() {
 }
 
 void PointScreen::showResult(const PointResult& result) {
-    const PointTexts texts = FormatPointResult(
-        result, state_.DirectionToPlane, state_.Work.AddZoneNumber, ui::systemDecimalSeparator());
+    const PointTexts texts =
+        FormatPointResult(result, state_.DirectionToPlane, ui::systemDecimalSeparator());
     if (state_.DirectionToPlane) {
         edits_[6]->setText(ui::fromUtf8(texts.x));
         edits_[7]->setText(ui::fromUtf8(texts.y));
