@@ -155,6 +155,8 @@ ConvertResult StreamLines(ByteSource& in, ByteSink& out, const LineFunction& lin
         result.message = kCannotWriteTarget;
         result.Cause = FileCause("stdout", out.Error());
     }
+    result.ReaderGone = result.Outcome == ConvertOutcome::FileFailed &&
+                        out.Error() == std::errc::broken_pipe;
     return result;
 }
 
@@ -170,6 +172,7 @@ int StreamExitCode(ConvertResult result, const ConvertConsole& console) {
         return console.Signals->ExitCode();
     }
     if (result.Outcome == ConvertOutcome::Created) return 0;
+    if (result.ReaderGone) return kClosedPipeExitCode;
     AddLineReason(result);
     console.Err << (result.message.empty() ? std::string(kRunStopped) : result.message);
     if (!result.Cause.empty()) console.Err << " (" << result.Cause << ")";

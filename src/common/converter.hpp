@@ -59,6 +59,9 @@ struct ConvertResult {
     // For a terminal: why the bad line of `message` was bad ("широта 95 вне диапазона -90..90");
     // the batch screen's log shows only `message`.
     std::string LineReason;
+    // For a stream: its reader closed its end, which Windows reports as a failed write instead of
+    // SIGPIPE; the command then ends as quietly as on a POSIX system.
+    bool ReaderGone = false;
 };
 
 // Progress of the file being converted, reported after each buffer refill (about once per MiB).

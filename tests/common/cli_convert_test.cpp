@@ -92,6 +92,27 @@ TEST(StreamLines, AFailingInputOrOutputIsAFailureWithItsCause) {
     EXPECT_EQ(result.Cause, "stdout: No space left on device");
 }
 
+// A reader that went away fails the write where no SIGPIPE tells it (Windows): the command ends
+// with the closed pipe's code and says nothing, as on a POSIX system; a full disk is still
+// reported.
+TEST(StreamExitCode, AClosedReaderEndsQuietlyWithTheClosedPipeCode) {
+    const struct {
+        std::errc error;
+        int exitCode;
+        bool message;
+    } cases[] = {{std::errc::broken_pipe, common::kClosedPipeExitCode, false},
+                 {std::errc::no_space_on_device, 1, true}};
+    for (const auto& c : cases) {
+        TextSource in("ab\ncd\n");
+        TextSink out(std::make_error_code(c.error));
+        std::ostringstream text, err;
+        const common::ConvertConsole console{in, out, text, err};
+        const common::ConvertResult result = common::StreamLines(in, out, UpperOrBad);
+        EXPECT_EQ(common::StreamExitCode(result, console), c.exitCode);
+        EXPECT_EQ(err.str().empty(), !c.message) << err.str();
+    }
+}
+
 TEST(StreamLines, TheStopFlagEndsTheStreamBetweenLines) {
     std::atomic<bool> stop{false};
     std::size_t lines = 0;
