@@ -69,8 +69,10 @@ class WindowsErrorCategory final : public std::error_category {
                 return std::errc::no_space_on_device;
             case ERROR_DIR_NOT_EMPTY:
                 return std::errc::directory_not_empty;
+            // A closed reader: ERROR_NO_DATA on Windows, ERROR_PIPE_NOT_CONNECTED under wine.
             case ERROR_BROKEN_PIPE:
             case ERROR_NO_DATA:
+            case ERROR_PIPE_NOT_CONNECTED:
                 return std::errc::broken_pipe;
             case ERROR_OPERATION_ABORTED:
                 return std::errc::interrupted;

@@ -141,9 +141,28 @@ check_stop() {
     fi
 }
 
+# A reader that goes away (head): Windows has no SIGPIPE, yet the stream must end as on Linux,
+# with 141 and nothing on stderr.
+check_closed_reader() {
+    local dir="$work/closed-reader"
+    mkdir -p "$dir"
+    awk 'BEGIN { for (i = 1; i <= 300000; i++) printf "p%d,55.%03d,37.5,1\r\n", i, i % 1000 }' >"$dir/big.txt"
+    local side codes=""
+    for side in linux windows; do
+        "${side}_tool" gridwise convert --format txt - <"$dir/big.txt" 2>"$dir.$side.err" | head -n 1 >/dev/null
+        codes+="${PIPESTATUS[0]} "
+    done
+    if [ "$codes" = "141 141 " ] && [ ! -s "$dir.windows.err" ]; then
+        pass "closed-reader (exit 141 on both)"
+    else
+        fail "closed-reader" "exit $codes(Linux, Windows), stderr $(head -c 200 "$dir.windows.err")"
+    fi
+}
+
 check_backslash
 check_read_only
 check_stop
+check_closed_reader
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
