@@ -155,8 +155,8 @@ ConvertResult StreamLines(ByteSource& in, ByteSink& out, const LineFunction& lin
         result.message = kCannotWriteTarget;
         result.Cause = FileCause("stdout", out.Error());
     }
-    result.ReaderGone = result.Outcome == ConvertOutcome::FileFailed &&
-                        out.Error() == std::errc::broken_pipe;
+    result.ReaderGone =
+        result.Outcome == ConvertOutcome::FileFailed && out.Error() == std::errc::broken_pipe;
     return result;
 }
 

@@ -28,7 +28,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     DWORD none = 0;
     firstEvent.compare_exchange_strong(none, event + 1);
     stop_record::Record(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? kInterrupt
-                                                                            : kTerminate);
+                                                                           : kTerminate);
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
     for (DWORD waited = 0; waited < kCloseWaitMilliseconds && !commandEnded.load();
          waited += kWaitStepMilliseconds)

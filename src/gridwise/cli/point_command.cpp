@@ -65,8 +65,7 @@ AngleArgument ResultAngle(double value) {
 
 void WriteText(std::ostream& out, const PointResult& r, const GridwiseState& state,
                const std::string& bText, const std::string& lText) {
-    const PointTexts t =
-        FormatPointResult(r, state.DirectionToPlane, kSeparator);
+    const PointTexts t = FormatPointResult(r, state.DirectionToPlane, kSeparator);
     out << "B: " << bText << '\n' << "L: " << lText << '\n';
     if (state.DirectionToPlane) {
         out << "x: " << t.x << '\n' << "y: " << t.y << '\n';
