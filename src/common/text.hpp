@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -82,5 +83,8 @@ void SplitDegrees(TDegMinSec& angle);
 
 // True when every flag is true (8 flags in Gridwise, 11 in Datumer).
 bool AllInputsValid(std::span<const bool> flags);
+
+// The words of `text` between runs of any of the `separators`, in order, none empty.
+std::vector<std::string_view> WordsApart(std::string_view text, std::string_view separators);
 
 }  // namespace common

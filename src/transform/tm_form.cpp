@@ -12,18 +12,6 @@ namespace transform {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of(" \t,", start);
-        if (end != start) words.push_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return words;
-}
-
 std::optional<double> AngleValue(std::string_view text, char positive, char negative,
                                  double limit) {
     const std::optional<common::AngleArgument> angle =
@@ -76,7 +64,7 @@ std::optional<common::TransverseMercator> ParseTmParameters(std::string_view tex
     common::TransverseMercator tm;
     tm.FalseEasting = 0.0;  // a regional system states its own; none means none
     std::array<bool, kNames.size()> seen{};
-    for (const std::string_view word : Words(text)) {
+    for (const std::string_view word : common::WordsApart(text, " \t,")) {
         const std::size_t equals = word.find('=');
         const std::string_view name = word.substr(0, equals);
         std::size_t index = 0;

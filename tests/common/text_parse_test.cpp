@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/text.hpp"
 
@@ -126,6 +128,20 @@ TEST(ParseUnsignedInt, TableOfTexts) {
         EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
         EXPECT_EQ(value, c.value) << '"' << c.text << '"';
     }
+}
+
+TEST(WordsApart, RunsOfSeparatorsMakeNoEmptyWords) {
+    const struct {
+        std::string_view text;
+        std::vector<std::string_view> words;
+    } cases[] = {
+        {"lon0=35:29 x0=-5712900.566,y0=1250000", {"lon0=35:29", "x0=-5712900.566", "y0=1250000"}},
+        {"  ,\t a ,, b\t", {"a", "b"}},
+        {"", {}},
+        {" , \t", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::WordsApart(c.text, " \t,"), c.words) << '"' << c.text << '"';
 }
 
 }  // namespace

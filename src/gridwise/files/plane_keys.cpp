@@ -13,19 +13,6 @@ namespace gridwise {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const std::size_t start = line.find_first_not_of(" \t\r", at);
-        if (start == std::string_view::npos) break;
-        const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
-        words.push_back(line.substr(start, end - start));
-        at = end;
-    }
-    return words;
-}
-
 bool Numbers(const std::vector<std::string_view>& words, std::size_t count, double* out) {
     if (words.size() != count + 1) return false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -58,7 +45,7 @@ std::optional<PlaneKeys> ReadPlaneKeys(std::string_view text, std::string& probl
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         ++number;
-        const std::vector<std::string_view> words = Words(line);
+        const std::vector<std::string_view> words = common::WordsApart(line, " \t\r");
         if (words.empty() || words[0].front() == '#') continue;
         bool ok = false;
         if (words[0] == "model" && words.size() == 2) {
