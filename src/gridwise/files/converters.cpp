@@ -180,25 +180,21 @@ common::LineFunction TransverseMercatorLines(const common::TransverseMercator& t
         bool ok = true;
         const common::PointLine point = common::ReadPointLine(line, ok);
         if (!ok) return ReadFailure(line, !directionToPlane, out);
-        if (directionToPlane) {
-            if (!GeoInRange(point.First, point.Second))
-                return GeoRangeFailure(point.First, point.Second, out);
-            PlaneCoords plane;
-            if (const std::string_view reason =
-                    ProjectTm(GeoCoords{point.First, point.Second}, ell, tm, kruger, plane);
-                !reason.empty())
-                return TmFailure(reason, out);
+        if (directionToPlane && !GeoInRange(point.First, point.Second))
+            return GeoRangeFailure(point.First, point.Second, out);
+        PlaneCoords plane;
+        GeoCoords geo;
+        const std::string_view reason =
+            directionToPlane
+                ? ProjectTm(GeoCoords{point.First, point.Second}, ell, tm, kruger, plane)
+                : UnprojectTm(PlaneCoords{point.First, point.Second}, ell, tm, kruger, geo);
+        if (!reason.empty()) return TmFailure(reason, out);
+        if (directionToPlane)
             AppendPointLine(out, point, plane.x, plane.y, decimals.PlaneDecimals, point.Height,
                             decimals.HeightDecimals);
-            return true;
-        }
-        GeoCoords geo;
-        if (const std::string_view reason =
-                UnprojectTm(PlaneCoords{point.First, point.Second}, ell, tm, kruger, geo);
-            !reason.empty())
-            return TmFailure(reason, out);
-        AppendPointLine(out, point, geo.B, geo.L, decimals.AngleDecimals, point.Height,
-                        decimals.HeightDecimals);
+        else
+            AppendPointLine(out, point, geo.B, geo.L, decimals.AngleDecimals, point.Height,
+                            decimals.HeightDecimals);
         return true;
     };
 }
