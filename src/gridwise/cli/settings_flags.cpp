@@ -176,14 +176,14 @@ std::string ApplyFields(const GivenFlags& given, GridwiseState& state, bool& wes
         text.remove_suffix(1);
         // DEG[:MIN[:SEC]]; seconds only where the screen lets them be typed (--msk).
         std::string_view parts[3] = {"", "0", "0"};
-        for (std::string_view& part : parts) {
+        std::size_t count = 0;
+        for (bool more = true; more && count < 3; ++count) {
             const std::size_t colon = text.find(':');
-            part = text.substr(0, colon);
-            text = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
-            if (colon == std::string_view::npos) break;
+            parts[count] = text.substr(0, colon);
+            more = colon != std::string_view::npos;
+            text = more ? text.substr(colon + 1) : std::string_view{};
         }
-        const bool secondsGiven = parts[2] != "0";
-        if (!text.empty() || (secondsGiven && !controls.userTmEditable) ||
+        if (!text.empty() || (count == 3 && !controls.userTmEditable) ||
             !EditMeridianDegrees(state, parts[0]) || !EditMeridianMinutes(state, parts[1]) ||
             !EditMeridianSeconds(state, parts[2]))
             return BadValue("--meridian", *given.meridian);
